@@ -3,6 +3,8 @@
 #include "ArchiveFormat.h"
 #include "ArchiveReader.h"
 #include "ChangeJournal.h"
+#include "DeviceOutput.h"
+#include "DirectFileOutput.h"
 
 #include "platform/memdata/AnsiCodec.h"
 #include "platform/memdata/DataError.h"
@@ -33,6 +35,9 @@ const QString PreviousArchiveFileName = QStringLiteral("Chasdata.bak");
 TDM1 *DM1 = nullptr;
 
 namespace {
+
+// How much of the archive is formatted before it is handed to the file.
+constexpr qsizetype ArchiveChunk = qsizetype(4) << 20;
 
 // The identity of a whole file read again, for a reading that stopped before its end.
 ArchiveIdentity identityOfFile(const QString &fileName)
@@ -410,7 +415,12 @@ void TDM1::SaveArchive(const QString &fileName)
     if (!file.open(QIODevice::WriteOnly))
         throw cannotCreate(fileName, file.errorString());
 
-    if (!WriteArchive(file))
+    bool written = false;
+    {
+        DirectFileOutput output(file.handle(), ArchiveChunk + maxArchiveLine());
+        written = WriteArchive(output);
+    }
+    if (!written)
         throw DataError(QStringLiteral("Stream write error"));
     if (!inPlace)
         keepPrevious(fileName, target.path() + u'/' + PreviousArchiveFileName, false);
@@ -440,6 +450,27 @@ void TDM1::keepPrevious(const QString &fileName, const QString &previousName, bo
 
 bool TDM1::WriteArchive(QIODevice &out)
 {
+    DeviceOutput output(out, ArchiveChunk + maxArchiveLine());
+    return WriteArchive(output);
+}
+
+qsizetype TDM1::maxArchiveLine() const
+{
+    const RegionalSettings &regional = ScadData->regionalSettings();
+    qsizetype maxLine = 2;
+    qsizetype header = 2;
+    for (int i = 0; i < ScadData->fieldCount(); ++i) {
+        const MemField *f = ScadData->field(i);
+        if (f->isCalculated())
+            continue;
+        maxLine += 1 + (f->kind() == FieldKind::Text ? f->size() : f->kind() == FieldKind::DateTime ? regional.maxFormattedSize() : 24);
+        header += 1 + f->fieldName().size();
+    }
+    return std::max(maxLine, header);
+}
+
+bool TDM1::WriteArchive(ArchiveOutput &out)
+{
     ScadData->disableControls();
     const auto resume = qScopeGuard([table = ScadData] { table->enableControls(); });
 
@@ -448,29 +479,23 @@ bool TDM1::WriteArchive(QIODevice &out)
         if (!ScadData->field(i)->isCalculated())
             columns.push_back(ScadData->field(i));
     }
-    // Straight into one large buffer, the texts already in their bytes.
+    // Straight into the output's buffer, the texts already in their bytes.
     const RegionalSettings &regional = ScadData->regionalSettings();
-    qsizetype maxLine = 2;
-    for (const MemField *f : columns)
-        maxLine += 1 + (f->kind() == FieldKind::Text ? f->size() : f->kind() == FieldKind::DateTime ? regional.maxFormattedSize() : 24);
-    QByteArray header;
+    const qsizetype flushAt = out.capacity() - maxArchiveLine();
+    Q_ASSERT(flushAt > 0);
+    char *p = out.start();
     for (size_t c = 0; c < columns.size(); ++c) {
         if (c > 0)
-            header.append('\t');
-        header.append(columns[c]->fieldName().toLatin1());
+            *p++ = '\t';
+        const QByteArray name = columns[c]->fieldName().toLatin1();
+        std::memcpy(p, name.constData(), size_t(name.size()));
+        p += name.size();
     }
-    header.append("\r\n");
-    constexpr qsizetype Flush = qsizetype(4) << 20;
-    QByteArray chunk(std::max(Flush, header.size()) + maxLine, Qt::Uninitialized);
-    char *const begin = chunk.data();
-    std::memcpy(begin, header.constData(), size_t(header.size()));
-    char *p = begin + header.size();
-    bool ok = true;
+    *p++ = '\r';
+    *p++ = '\n';
     for (quint32 id : ScadData->recordOrder()) {
-        if (p - begin >= Flush) {
-            ok = ok && out.write(begin, p - begin) == p - begin;
-            p = begin;
-        }
+        if (p - out.start() >= flushAt)
+            p = out.flush(p);
         for (size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
                 *p++ = '\t';
@@ -497,6 +522,5 @@ bool TDM1::WriteArchive(QIODevice &out)
         *p++ = '\r';
         *p++ = '\n';
     }
-    ok = ok && out.write(begin, p - begin) == p - begin;
-    return ok;
+    return out.finish(p);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class ArchiveOutput;
 class ChangeJournal;
 class DataSource;
 class QIODevice;
@@ -56,6 +57,7 @@ public:
     // line), writing gives false when the device refuses bytes.
     void ReadArchive(QByteArrayView content);
     bool WriteArchive(QIODevice &out);
+    bool WriteArchive(ArchiveOutput &out);
 
     // The new-call defaults, run after each append.
     void ScadDataAfterInsert();
@@ -106,6 +108,8 @@ public:
 
 private:
     QDateTime now() const;
+    // The longest line the archive can have, the header included.
+    qsizetype maxArchiveLine() const;
     QString makeBackup(const QString &fileName);
     QString renameToBackup(const QString &fileName);
     QString backupNameFor(const QString &fileName) const;
