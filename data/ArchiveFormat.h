@@ -88,6 +88,46 @@ inline bool looksLikeUtf16(QByteArrayView content)
 }
 
 // Where the line holding the byte at pos begins.
+// Lines and their TAB-separated parts in one pass over the bytes: the parts of each line are those
+// splitParts gives, and the lines those LineReader gives.
+class LineSplitter
+{
+public:
+    explicit LineSplitter(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool next(std::vector<QByteArrayView> &parts)
+    {
+        if (m_at >= m_end)
+            return false;
+        parts.clear();
+        const char *part = m_at;
+        const char *p = m_at;
+        for (;;) {
+            while (p < m_end && !isStop(*p))
+                ++p;
+            if (p < m_end && *p == '\t') {
+                parts.emplace_back(part, p - part);
+                part = ++p;
+                continue;
+            }
+            // A line's end: a part that would start there is none.
+            if (p > part)
+                parts.emplace_back(part, p - part);
+            break;
+        }
+        if (p < m_end && *p == '\r' && p + 1 < m_end && p[1] == '\n')
+            ++p;
+        m_at = p + 1;
+        return true;
+    }
+
+private:
+    static bool isStop(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+
+    const char *m_at;
+    const char *m_end;
+};
+
 inline qsizetype lineStartOf(QByteArrayView content, qsizetype pos)
 {
     while (pos > 0 && content[pos - 1] != '\r' && content[pos - 1] != '\n')

@@ -28,13 +28,11 @@ struct Piece {
 void readPiece(Piece &piece, RecordBatch &batch, const std::vector<const MemField *> &columns,
                const RegionalSettings &regional)
 {
-    LineReader lines(piece.text);
-    QByteArrayView line;
+    LineSplitter lines(piece.text);
     std::vector<QByteArrayView> parts;
     try {
-        while (lines.next(&line)) {
+        while (lines.next(parts)) {
             ++piece.lines;
-            splitParts(line, parts);
             if (parts.size() > columns.size())
                 throw tooManyPartsError(columns.size());
             batch.begin();
@@ -44,7 +42,8 @@ void readPiece(Piece &piece, RecordBatch &batch, const std::vector<const MemFiel
                 if (!f || part.isEmpty())
                     continue;
                 switch (f->kind()) {
-                case FieldKind::Text: batch.setText(f, part); break;
+                // A part holds no TAB or line end, and the reading stops before any zero byte.
+                case FieldKind::Text: batch.setCleanText(f, part); break;
                 case FieldKind::DateTime: {
                     std::optional<qint64> v = regional.parseExact(part);
                     if (!v) {

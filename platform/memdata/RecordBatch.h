@@ -19,6 +19,8 @@ public:
 
     void begin();
     void setText(const MemField *field, QByteArrayView bytes);
+    // bytes hold no TAB, CR, LF or zero byte: nothing to clean.
+    void setCleanText(const MemField *field, QByteArrayView bytes);
     void setNumber(const MemField *field, qint64 value);
     void commit();
 
