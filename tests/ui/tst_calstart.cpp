@@ -5,6 +5,9 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridDataController.h"
 #include "platform/grid/GridQuickCustomizationPopup.h"
+#include "platform/grid/GridStyle.h"
+#include "platform/memdata/DateTimeKey.h"
+#include "platform/memdata/RegionalSettings.h"
 #include "platform/editors/DBEdit.h"
 #include "platform/editors/HyperLinkEdit.h"
 #include "platform/editors/MessageBoxes.h"
@@ -166,6 +169,17 @@ void tst_CalStart::window()
     QCOMPARE(FFMAIN->PopupMenu1->actions(), (QList<QAction *>{FFMAIN->StampaHTMLselezione1, FFMAIN->StampaHTMLSelezione2}));
     QCOMPARE(FFMAIN->StampaHTMLselezione1->text(), QString("Stampa HTML (lista selezione)"));
     QCOMPARE(FFMAIN->StampaHTMLSelezione2->text(), QString("Stampa HTML (chiamata selezionata)"));
+
+    // The maker's address is drawn whole in its field, inside the shadow and the margins.
+    const QFontMetrics link(FFMAIN->cxHyperLinkEdit3->font());
+    QVERIFY(link.horizontalAdvance(TFFMAIN::MakerAddress) <= FFMAIN->cxHyperLinkEdit3->width() - 6);
+    // The panels, headers and footers take the colour of the light 3-D edge.
+    const QColor light = FFMAIN->palette().color(QPalette::Midlight);
+    QVERIFY(light != FFMAIN->palette().color(QPalette::Light));
+    for (const BevelPanel *p : {FFMAIN->Panel1, FFMAIN->Panel2, FFMAIN->Panel3, FFMAIN->Panel5, FFMAIN->Panel6, FFMAIN->Panel8})
+        QCOMPARE(p->color(), light);
+    for (const GridStyle *s : {FFMAIN->cxStyle1, FFMAIN->cxStyle3, FFMAIN->cxStyle13})
+        QCOMPARE(s->background(), light);
 }
 
 void tst_CalStart::commands_data()
@@ -477,9 +491,18 @@ void tst_CalStart::printTheList()
     GridColumn *pr = v->columnByField("Provincia");
     v->groupByColumn(pr, 0);
     v->controller()->setAllGroupsExpanded(false);
+    const QDateTime before = QDateTime::currentDateTime();
     FFMAIN->StampaHTMLselezione1->trigger();
+    const QDateTime after = QDateTime::currentDateTime();
     QCOMPARE(m_opened, QStringList{"ChasLst.html"});
     const QByteArray page = printed();
+    // The heading names the moment of the print, to the second, in the regional form.
+    bool dated = false;
+    for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after && !dated; t = t.addSecs(1)) {
+        const QString when = DM1->ScadData->regionalSettings().format(DateTimeKey::fromDateTime(t));
+        dated = page.contains(QString("Chiamate di assistenza tecnica - " + when + " - 3 chiamate").toUtf8());
+    }
+    QVERIFY2(dated, page.left(2000).constData());
     QVERIFY(page.contains("Alfa") && page.contains("Gamma"));
     QVERIFY(page.contains("&lt;script&gt;alert(1)&lt;/script&gt; &amp; Co"));
     QVERIFY(!page.contains("<script>"));
