@@ -83,8 +83,6 @@ private:
     void createWorkArea();
     void createCommands();
     void createGrid();
-    void createStyles();
-    void createColumns();
     bool hasCurrentCall() const;
     void printHtml(bool allRows);
     // The line above the printed table: what it is, when, how many calls and under which filter.

@@ -3,24 +3,15 @@
 // Usage: bench_export [record counts...] [--page file]   (default 100000 1000000)
 // --page writes a grouped list print of the first count to file, to look at in a browser.
 
-#include "platform/grid/GridBand.h"
 #include "platform/grid/GridBandedTableView.h"
-#include "platform/grid/GridColumn.h"
 #include "platform/grid/GridControl.h"
 #include "platform/grid/GridHtmlExport.h"
-#include "platform/grid/GridLevel.h"
-#include "platform/grid/GridStyle.h"
-#include "platform/grid/GridSummaryGroup.h"
-#include "platform/memdata/DataSource.h"
-#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
-#include "platform/memdata/MemTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include "GeneratedCalls.h"
@@ -74,17 +65,12 @@ void report(const char *what, int count, const Figure &f, qint64 bytes)
 
 void run(int count, const QString &keepPage)
 {
-    MemTable table;
-    addFields(table);
-    table.open();
-    fill(table, count);
-    DataSource source;
-    source.setTable(&table);
-
-    GridControl grid;
-    CallListStyles styles;
-    GridBandedTableView *view = createCallList(grid, styles);
-    view->setDataSource(&source);
+    TDM1 dm;
+    fill(dm, count);
+    CallList list(dm);
+    GridBandedTableView *view = list.view;
+    GridControl &grid = list.grid;
+    view->setDataSource(dm.DSScad);
     grid.resize(1280, 800);
     grid.show();
     QApplication::processEvents();
@@ -97,7 +83,7 @@ void run(int count, const QString &keepPage)
     report("list print, ungrouped", count, f, size());
     f = measure([&] { GridHtmlExport::exportToFile(page, &grid, true, false, QStringLiteral("html")); });
     report("selected-call print", count, f, size());
-    view->groupByColumn(view->columnByField(QStringLiteral("Provincia")), 0);
+    view->groupByColumn(view->columnByField(dm.ScadDataProvincia->fieldName()), 0);
     f = measure([&] { GridHtmlExport::exportToFile(page, &grid, true, true, QStringLiteral("html")); });
     report("list print, grouped by PR, groups opened", count, f, size());
     f = measure([&] { GridHtmlExport::exportToFile(page, &grid, true, true, QStringLiteral("html")); });

@@ -8,8 +8,6 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridControl.h"
 #include "platform/grid/GridLevel.h"
-#include "platform/grid/GridStyle.h"
-#include "platform/grid/GridSummaryGroup.h"
 #include "platform/grid/GridFilterDropDown.h"
 #include "platform/grid/GridFilterValueModel.h"
 #include "platform/filter/FilterCriteria.h"
@@ -71,33 +69,29 @@ void report(const char *what, int count, double ms)
     std::fflush(stdout);
 }
 
-void benchFilters(MemTable &table, GridBandedTableView *view, bool withProxy);
+void benchFilters(const TDM1 &dm, GridBandedTableView *view, bool withProxy);
 
 void run(int count, const QString &png, bool withProxy)
 {
-    MemTable table;
-    addFields(table);
-    table.open();
+    TDM1 dm;
+    MemTable &table = *dm.ScadData;
     std::printf("%d records\n", count);
-    report("fill the table (not the grid)", count, timeMs([&] { fill(table, count); }));
+    report("fill the table (not the grid)", count, timeMs([&] { fill(dm, count); }));
     const qsizetype tableBytes = table.bytesReserved();
 
-    DataSource source;
-    source.setTable(&table);
-    GridControl grid;
-    CallListStyles styles;
-    GridBandedTableView *view = createCallList(grid, styles);
-    grid.resize(1280, 800);
-    grid.show();
+    CallList list(dm);
+    GridBandedTableView *view = list.view;
+    list.grid.resize(1280, 800);
+    list.grid.show();
     QApplication::processEvents();
 
     GridDataController *c = view->controller();
-    const MemField *name = table.fieldByName(QStringLiteral("RagioneSociale"));
-    const MemField *date = table.fieldByName(QStringLiteral("dataorichiesta"));
-    const MemField *prov = table.fieldByName(QStringLiteral("Provincia"));
-    const MemField *maker = table.fieldByName(QStringLiteral("produttore"));
+    const MemField *name = dm.ScadDataRagioneSociale;
+    const MemField *date = dm.ScadDatadataorichiesta;
+    const MemField *prov = dm.ScadDataProvincia;
+    const MemField *maker = dm.ScadDataproduttore;
 
-    report("bind the grid (rows in store order)", count, timeMs([&] { view->setDataSource(&source); }));
+    report("bind the grid (rows in store order)", count, timeMs([&] { view->setDataSource(dm.DSScad); }));
     report("sort by Nome (text)", count, timeMs([&] { c->setSortKeys({{name, Qt::AscendingOrder}}); }));
     report("sort by Nome, other way", count, timeMs([&] { c->changeSort(name, GridDataController::SortChange::Replace); }));
     report("sort by D.H.Richiesta (date)", count, timeMs([&] { c->setSortKeys({{date, Qt::AscendingOrder}}); }));
@@ -134,7 +128,7 @@ void run(int count, const QString &png, bool withProxy)
     report("paint one screen, ungrouped, mid-table", count, timeMs([&] { view->viewport()->render(&image); }));
     if (!png.isEmpty())
         image.save(png + QStringLiteral("-rows.png"));
-    benchFilters(table, view, withProxy);
+    benchFilters(dm, view, withProxy);
 
     if (!withProxy)
         return;
@@ -166,13 +160,14 @@ private:
     Accepts m_accepts;
 };
 
-void benchFilters(MemTable &table, GridBandedTableView *view, bool withProxy)
+void benchFilters(const TDM1 &dm, GridBandedTableView *view, bool withProxy)
 {
+    const MemTable &table = *dm.ScadData;
     const int count = table.recordCount();
     GridDataController *c = view->controller();
     c->setSortKeys({});
-    const MemField *name = table.fieldByName(QStringLiteral("RagioneSociale"));
-    const MemField *date = table.fieldByName(QStringLiteral("dataorichiesta"));
+    const MemField *name = dm.ScadDataRagioneSociale;
+    const MemField *date = dm.ScadDatadataorichiesta;
     const int nameColumn = view->filterColumnOf(view->columnByField(name->fieldName()));
     const int dateColumn = view->filterColumnOf(view->columnByField(date->fieldName()));
     const QDate low(2021, 1, 1), high(2021, 6, 30);

@@ -44,6 +44,16 @@ QString headerOf(QAccessibleInterface *cell)
     return headers.size() == 1 ? headers.first()->text(QAccessible::Name) : QStringLiteral("<%1 headers>").arg(headers.size());
 }
 
+// The captions of the call list's shown columns as a reader meets them: the fixed band line by
+// line, then the scrolling band; Riferimento, Fax 1, NumScad and RecId are hidden.
+const QStringList shownCaptions = {
+    "D.H.Prev.INT.", "Telefono", "Espletata (E/N)", "Nome", "Indirizzo", "CAP", "Localita", "PR",
+    "D.H.Richiesta", "Produttore", "Distributore", "Tipo Articolo", "Articolo", "Matricola", "Partita Iva",
+    "Codice Fiscale", "Descrizione del problema", "In Garanzia (S/N)", "Data Acquisto", "Descrizione del difetto",
+};
+// Where the columns the tests read stand among them.
+enum Shown { PrevInt = 0, Nome = 3, Localita = 6, PR = 7, Richiesta = 8 };
+
 QStringList childNames(QAccessibleInterface *iface)
 {
     QStringList names;
@@ -92,19 +102,20 @@ void TestGridAccessible::tableOfTheShownRowsAndColumns()
     QAccessibleTableInterface *table = grid->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 6);
-    // Nome, Localita and PR of the fixed band, then Quando; Riferimento is hidden.
-    QCOMPARE(table->columnCount(), 4);
-    QCOMPARE(table->columnDescription(0), QStringLiteral("Nome"));
-    QCOMPARE(table->columnDescription(1), QStringLiteral("Localita"));
-    QCOMPARE(table->columnDescription(3), QStringLiteral("Quando"));
+    QCOMPARE(table->columnCount(), shownCaptions.size());
+    QStringList descriptions;
+    for (int c = 0; c < table->columnCount(); ++c)
+        descriptions << table->columnDescription(c);
+    QCOMPARE(descriptions, shownCaptions);
     // The group-by box and the header, then the rows.
     QCOMPARE(grid->childCount(), 2 + 6);
     QAccessibleInterface *first = grid->child(2);
     QCOMPARE(first->role(), QAccessible::Row);
-    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Nome: rossi, Localita: Milano, PR: MI, Quando: 01/03/2024"));
+    // A row names the cells that hold something.
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Nome: rossi, Localita: Milano, PR: MI, D.H.Richiesta: 01/03/2024"));
     QCOMPARE(grid->indexOfChild(first), 2);
     QCOMPARE(first->parent(), grid);
-    QCOMPARE(first->childCount(), 4);
+    QCOMPARE(first->childCount(), shownCaptions.size());
     QCOMPARE(first->child(2)->parent(), first);
     QCOMPARE(first->indexOfChild(first->child(2)), 2);
     // One interface per row, as a bridge caches them.
@@ -118,11 +129,12 @@ void TestGridAccessible::cellsCarryTextAndCaption_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("name") << 0 << 0 << "rossi" << "Nome";
-    QTest::newRow("field name for a column without caption") << 1 << 1 << "Torino" << "Localita";
-    QTest::newRow("last line of the fixed band") << 3 << 2 << "RM" << "PR";
-    QTest::newRow("scrolling band") << 3 << 3 << "31/12/2022" << "Quando";
-    QTest::newRow("blank date") << 4 << 3 << "" << "Quando";
+    QTest::newRow("name") << 0 << int(Nome) << "rossi" << "Nome";
+    QTest::newRow("field name for a column without caption") << 1 << int(Localita) << "Torino" << "Localita";
+    QTest::newRow("last line of the fixed band") << 3 << int(PR) << "RM" << "PR";
+    QTest::newRow("scrolling band") << 3 << int(Richiesta) << "31/12/2022" << "D.H.Richiesta";
+    QTest::newRow("blank date") << 4 << int(Richiesta) << "" << "D.H.Richiesta";
+    QTest::newRow("blank date of the fixed band") << 0 << int(PrevInt) << "" << "D.H.Prev.INT.";
 }
 
 void TestGridAccessible::cellsCarryTextAndCaption()
@@ -156,12 +168,12 @@ void TestGridAccessible::focusedRowFollowsTheKeys()
     QVERIFY(focused->state().focused);
     QVERIFY(focused->state().selected);
     QVERIFY(!gridOf(f)->child(2)->state().selected);
-    QVERIFY(table->cellAt(1, 0)->tableCellInterface()->isSelected());
+    QVERIFY(table->cellAt(1, Nome)->tableCellInterface()->isSelected());
 
     const auto focusEvent = std::find_if(heard.begin(), heard.end(), [](const Heard &h) { return h.type == QAccessible::Focus; });
     QVERIFY(focusEvent != heard.end());
     QCOMPARE(focusEvent->role, QAccessible::Row);
-    QCOMPARE(focusEvent->name, QStringLiteral("Nome: Bianchi, Localita: Torino, PR: TO, Quando: 05/01/2023"));
+    QCOMPARE(focusEvent->name, QStringLiteral("Nome: Bianchi, Localita: Torino, PR: TO, D.H.Richiesta: 05/01/2023"));
 
     // A row the screen reader asks for takes the focus as a click would.
     QVERIFY(table->selectRow(4));
@@ -179,7 +191,7 @@ void TestGridAccessible::groupedViewIsATree()
     QAccessibleTableInterface *table = grid->tableInterface();
     // Three provinces, each a collapsed group with its footer; PR no longer is a column.
     QCOMPARE(table->rowCount(), 6);
-    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->columnCount(), shownCaptions.size() - 1);
     QAccessibleInterface *group = grid->child(2);
     QCOMPARE(group->role(), QAccessible::TreeItem);
     QCOMPARE(group->text(QAccessible::Name), QStringLiteral("PR : MI"));
@@ -187,10 +199,11 @@ void TestGridAccessible::groupedViewIsATree()
     QVERIFY(group->state().collapsed);
     QCOMPARE(group->childCount(), 1);
     QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("PR : MI"));
-    QCOMPARE(table->cellAt(0, 2)->tableCellInterface()->columnExtent(), 3);
+    QCOMPARE(table->cellAt(0, 2)->tableCellInterface()->columnExtent(), shownCaptions.size() - 1);
     QCOMPARE(grid->child(2 + 2)->text(QAccessible::Name), QStringLiteral("PR : RM"));
-    // The footer counts under Nome.
-    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("3"));
+    // The footer counts under Nome, and only there.
+    QCOMPARE(table->cellAt(1, Nome)->text(QAccessible::Name), QStringLiteral("3"));
+    QCOMPARE(table->cellAt(1, Localita)->text(QAccessible::Name), QString());
 }
 
 void TestGridAccessible::groupRowOpensByItsAction()
@@ -208,7 +221,7 @@ void TestGridAccessible::groupRowOpensByItsAction()
     QCOMPARE(table->rowCount(), 9);
     QVERIFY(gridOf(f)->child(2)->state().expanded);
     QCOMPARE(gridOf(f)->child(2)->text(QAccessible::Name), QStringLiteral("PR : MI"));
-    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("rossi"));
+    QCOMPARE(table->cellAt(1, Nome)->text(QAccessible::Name), QStringLiteral("rossi"));
     QVERIFY(std::any_of(heard.begin(), heard.end(), [](const Heard &h) { return h.type == QAccessible::TableModelChanged; }));
     // The group row keeps the focus, and the reader hears it again as the rows are new.
     QCOMPARE(heard.back().type, QAccessible::Focus);
@@ -224,22 +237,25 @@ void TestGridAccessible::headerAndGroupByBox()
     QCOMPARE(box->childCount(), 0);
     QAccessibleInterface *header = gridOf(f)->child(1);
     QCOMPARE(header->role(), QAccessible::Grouping);
-    QCOMPARE(childNames(header), (QStringList{"", "Band one", "Nome", "Localita", "PR", "Quando"}));
+    QCOMPARE(childNames(header), QStringList({"", callListBandCaption}) + shownCaptions);
     QCOMPARE(header->child(2)->role(), QAccessible::ColumnHeader);
     QCOMPARE(header->indexOfChild(header->child(4)), 4);
     QVERIFY(!header->rect().isEmpty());
-    QVERIFY(header->rect().contains(header->child(3)->rect().center()));
+    QVERIFY(header->rect().contains(header->child(2 + Localita)->rect().center()));
 
     // Pressing a column's caption sorts by it, as a click does.
-    header->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(tableOf(f)->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("Milano"));
-    QCOMPARE(tableOf(f)->cellAt(5, 1)->text(QAccessible::Name), QStringLiteral("Torino"));
+    header->child(2 + Localita)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(tableOf(f)->cellAt(0, Localita)->text(QAccessible::Name), QStringLiteral("Milano"));
+    QCOMPARE(tableOf(f)->cellAt(5, Localita)->text(QAccessible::Name), QStringLiteral("Torino"));
 
     f.view->groupByColumn(f.prov, 0);
     f.view->groupByColumn(f.town, 1);
     QCOMPARE(childNames(box), (QStringList{"PR", "Localita"}));
     QVERIFY(box->text(QAccessible::Name).isEmpty());
-    QCOMPARE(childNames(header), (QStringList{"", "Band one", "Nome", "Quando"}));
+    QStringList ungrouped = shownCaptions;
+    ungrouped.removeOne("PR");
+    ungrouped.removeOne("Localita");
+    QCOMPARE(childNames(header), QStringList({"", callListBandCaption}) + ungrouped);
 }
 
 void TestGridAccessible::hitTestFindsTheRowUnderThePoint()
@@ -250,7 +266,7 @@ void TestGridAccessible::hitTestFindsTheRowUnderThePoint()
     const QRect r = third->rect();
     QVERIFY(!r.isEmpty());
     QCOMPARE(grid->childAt(r.center().x(), r.center().y()), third);
-    QAccessibleInterface *cell = tableOf(f)->cellAt(2, 0);
+    QAccessibleInterface *cell = tableOf(f)->cellAt(2, Nome);
     QCOMPARE(third->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
     // A row scrolled away has no place on screen.
     QCOMPARE(tableOf(f)->rowCount(), 6);

@@ -13,6 +13,7 @@
 #include "platform/texts/GridTexts.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -178,12 +179,12 @@ struct Page
     }
 };
 
-// The call list's shape with styles like those of the program.
+// The program's call list, and the page it prints.
 struct ExportFixture : CallListFixture
 {
     QTemporaryDir dir;
 
-    explicit ExportFixture(const QStringList &records = calls) : CallListFixture(records, Look::Styled) {}
+    explicit ExportFixture(const QStringList &records = calls) : CallListFixture(records) {}
 
     QString page() const { return dir.filePath("ChasLst.html"); }
 
@@ -389,20 +390,20 @@ void TestGridHtmlExport::groupsOpenAndStayOpen()
 
 void TestGridHtmlExport::selectedRowsWhenGrouped_data()
 {
-    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QString>("groups"); // field names
     QTest::addColumn<QString>("focus"); // a name, or "=" and a group row's text
     QTest::addColumn<QStringList>("groupRows");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("collapsedAfter");
-    QTest::newRow("record under a group") << "PR" << "neri" << QStringList{"PR : TO"} << QStringList{"neri"} << 0;
-    QTest::newRow("record under two levels") << "PR Localita" << "bianchi"
+    QTest::newRow("record under a group") << "Provincia" << "neri" << QStringList{"PR : TO"} << QStringList{"neri"} << 0;
+    QTest::newRow("record under two levels") << "Provincia Localita" << "bianchi"
                                              << QStringList{"PR : MI", "Localita : Milano"} << QStringList{"bianchi"} << 0;
-    QTest::newRow("collapsed group row") << "PR" << "=PR : MI" << QStringList{"PR : MI"}
+    QTest::newRow("collapsed group row") << "Provincia" << "=PR : MI" << QStringList{"PR : MI"}
                                          << QStringList{"rossi", "verdi", "bianchi"} << 2;
     QTest::newRow("outer group row of two levels")
-        << "PR Localita" << "=PR : MI" << QStringList{"PR : MI", "Localita : Milano", "Localita : Monza"}
+        << "Provincia Localita" << "=PR : MI" << QStringList{"PR : MI", "Localita : Milano", "Localita : Monza"}
         << QStringList{"rossi", "bianchi", "verdi"} << 4;
-    QTest::newRow("inner group row") << "PR Localita" << "=Localita : Torino" << QStringList{"PR : TO", "Localita : Torino"}
+    QTest::newRow("inner group row") << "Provincia Localita" << "=Localita : Torino" << QStringList{"PR : TO", "Localita : Torino"}
                                      << QStringList{"Bianchi", "neri"} << 5;
 }
 
@@ -477,6 +478,8 @@ void TestGridHtmlExport::cellsSpanAsOnScreen()
     QFETCH(bool, scrolled);
     ExportFixture f;
     f.contact->setVisible(true);
+    // Line 2 of band 1 left without a shown column.
+    f.columnOf(f.data.dm.ScadDatadesproblema)->setVisible(false);
     f.nome->setWidth(200); // alone on its line: still the band's width
     f.when->setWidth(300);
     if (grouped) {
@@ -498,7 +501,7 @@ void TestGridHtmlExport::cellsSpanAsOnScreen()
     QVERIFY(b0 && b1);
     QCOMPARE(b0->text, QString(QChar(0xa0)));
     QCOMPARE(b0->width, 324);
-    QCOMPARE(b1->text, QStringLiteral("Band one"));
+    QCOMPARE(b1->text, callListBandCaption);
     QCOMPARE(b1->width, 917);
     if (grouped) {
         // The indent above the headers is one cell down to the last header line.
@@ -518,9 +521,12 @@ void TestGridHtmlExport::cellsSpanAsOnScreen()
         QCOMPARE(page.rows[record].cells[0].rowspan, 4);
         QCOMPARE(page.rows[record].cells[0].width, indent);
     }
-    for (GridColumn *c : {f.nome, f.prov, f.town, f.when, f.contact}) {
-        if (grouped && c == f.prov)
+    int placed = 0;
+    for (int i = 0; i < f.view->columnCount(); ++i) {
+        const GridColumn *c = f.view->column(i);
+        if (!c->isVisible() || (grouped && c == f.prov))
             continue; // the grouped column leaves the rows
+        ++placed;
         const size_t line = size_t(c->lineIndex());
         const Page::Cell *head = page.cellAt(1 + line, f.screenLeft(c));
         const Page::Cell *cell = page.cellAt(record + line, f.screenLeft(c));
@@ -530,8 +536,9 @@ void TestGridHtmlExport::cellsSpanAsOnScreen()
         QCOMPARE(cell->width, f.screenWidth(c));
         QVERIFY(head->colspan >= 1);
     }
+    QCOMPARE(placed, grouped ? 19 : 20); // with Riferimento, without the problem and the grouped column
     QCOMPARE(f.screenWidth(f.nome), 324);
-    // Lines without a column (line 2 of band 1 here) are one empty cell across the band.
+    // Lines without a shown column are one empty cell across the band.
     const Page::Cell *empty = page.cellAt(record + 2, indent + 324);
     QVERIFY(empty);
     QCOMPARE(empty->width, 917);
@@ -601,7 +608,9 @@ void TestGridHtmlExport::pageShapeAndStyles()
     const Page::Cell *town = page.cellAt(first + 3, f.screenLeft(f.town));
     QVERIFY(name && town);
     QVERIFY(name->cls != town->cls);
-    QVERIFY(page.rule(name->cls).contains("background-color:#ffffe1"));
+    const QString tooltip = "background-color:" + QApplication::palette().color(QPalette::ToolTipBase).name();
+    QVERIFY2(page.rule(name->cls).contains(tooltip), qPrintable(page.rule(name->cls)));
+    QVERIFY(!page.rule(town->cls).contains(tooltip));
     QVERIFY(page.rule(town->cls).contains("font-weight:normal"));
     // No class is declared twice and every class used is declared.
     const QRegularExpression decl(QStringLiteral("td\\.(s\\d+)\\{([^}]*)\\}"));
@@ -640,12 +649,12 @@ void TestGridHtmlExport::valuesAreEscaped()
 void TestGridHtmlExport::pagesForPaper_data()
 {
     QTest::addColumn<bool>("allRows");
-    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QString>("groups"); // field names
     QTest::addColumn<QString>("heading");
     QTest::newRow("list") << true << "" << "Lista";
-    QTest::newRow("list grouped") << true << "PR" << "";
-    QTest::newRow("list grouped twice") << true << "PR Localita" << "Lista <b>x</b> & co";
-    QTest::newRow("selected, grouped") << false << "PR Localita" << "Uno";
+    QTest::newRow("list grouped") << true << "Provincia" << "";
+    QTest::newRow("list grouped twice") << true << "Provincia Localita" << "Lista <b>x</b> & co";
+    QTest::newRow("selected, grouped") << false << "Provincia Localita" << "Uno";
 }
 
 void TestGridHtmlExport::pagesForPaper()

@@ -1,4 +1,5 @@
 #include "CallListFixture.h"
+#include "GridFixture.h"
 #include "PaintedTexts.h"
 
 #include "platform/editors/MessageBoxes.h"
@@ -97,7 +98,8 @@ void TestGridView::names()
 {
     ViewFixture f;
     QCOMPARE(f.grid.findChild<GridBandedTableView *>("cxGrid1DBTableView1"), f.view);
-    QVERIFY(f.view->findChild<GridColumn *>("cxGrid1DBTableView1Nome"));
+    QVERIFY(f.view->findChild<GridColumn *>("cxGrid1DBTableView1RagioneSociale"));
+    QVERIFY(f.view->findChild<GridSummaryGroup *>("cxGrid1DBTableView1SummaryGroup"));
     QVERIFY(f.grid.findChild<GridLevel *>("cxGrid1Level1"));
     // Without a caption a header shows the field's name.
     QCOMPARE(f.town->displayCaption(), QStringLiteral("Localita"));
@@ -160,13 +162,15 @@ void TestGridView::dragToGroupByBoxGroups()
 
 void TestGridView::footersCountForLinkedColumns_data()
 {
-    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QString>("groups"); // field names
     QTest::addColumn<QStringList>("footers"); // per footer row in order; "-" for no figure
-    QTest::newRow("by PR") << "PR" << QStringList{"3", "1", "2"};
-    QTest::newRow("by an unlinked column") << "Quando" << QStringList{"-", "-", "-", "-", "-"};
-    QTest::newRow("PR then town, every level") << "PR Localita"
+    QTest::newRow("by PR") << "Provincia" << QStringList{"3", "1", "2"};
+    QTest::newRow("by CAP, blank in every call") << "cap" << QStringList{"6"};
+    QTest::newRow("by an unlinked column") << "dataorichiesta" << QStringList{"-", "-", "-", "-", "-"};
+    QTest::newRow("PR then town, every level") << "Provincia Localita"
                                                << QStringList{"2", "1", "3", "1", "1", "2", "2"};
-    QTest::newRow("unlinked outer, linked inner") << "Quando PR" << QStringList{"1", "-", "1", "-", "1", "-", "1", "-", "2", "-"};
+    QTest::newRow("unlinked outer, linked inner") << "dataorichiesta Provincia"
+                                                  << QStringList{"1", "-", "1", "-", "1", "-", "1", "-", "2", "-"};
 }
 
 void TestGridView::footersCountForLinkedColumns()
@@ -413,8 +417,16 @@ void TestGridView::quickCustomisationShowsHiddenColumn()
     QCOMPARE(item->checkState(), Qt::Checked);
     QVERIFY(f.contact->isVisible());
     QVERIFY(!f.headerOf(f.contact).isEmpty());
-    // It shares its line with the column beside it.
-    QCOMPARE(f.headerOf(f.contact).width() + f.headerOf(f.when).width(), 917);
+    // It takes its place on its line, just before D.H.Richiesta, and the line still spans the band.
+    QCOMPARE(f.headerOf(f.contact).top(), f.headerOf(f.when).top());
+    QCOMPARE(f.headerOf(f.contact).right() + 1, f.headerOf(f.when).left());
+    int line = 0;
+    for (int i = 0; i < f.view->columnCount(); ++i) {
+        const GridColumn *c = f.view->column(i);
+        if (c->isVisible() && c->bandIndex() == f.contact->bandIndex() && c->lineIndex() == f.contact->lineIndex())
+            line += f.headerOf(c).width();
+    }
+    QCOMPARE(line, 917);
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualItemRect(popup->itemForCaption("Nome")).center());
     QVERIFY(!f.nome->isVisible());
 }
@@ -433,12 +445,13 @@ void TestGridView::sizingAndMoving()
     QCOMPARE(f.headerOf(f.town).width(), townWidth);
     // Nome alone on its line follows the band.
     QCOMPARE(f.headerOf(f.nome).width(), 354);
-    // Moving Nome before the town on line 3.
+    // Moving Nome before the town on line 3, after CAP.
     f.drag(f.headerOf(f.nome).center(), f.headerOf(f.town).topLeft() + QPoint(3, 3));
     QCOMPARE(f.nome->lineIndex(), 3);
-    QCOMPARE(f.nome->place(), 0);
-    QCOMPARE(f.town->place(), 1);
-    QCOMPARE(f.prov->place(), 2);
+    QCOMPARE(f.columnOf(f.data.dm.ScadDatacap)->place(), 0);
+    QCOMPARE(f.nome->place(), 1);
+    QCOMPARE(f.town->place(), 2);
+    QCOMPARE(f.prov->place(), 3);
     // Sizing a band by its edge.
     const QRect band1 = f.view->gridLayout().bandHeaderRect(1);
     f.view->horizontalScrollBar()->setValue(f.view->horizontalScrollBar()->maximum());

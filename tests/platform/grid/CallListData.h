@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/UDM1.h"
+#include "platform/memdata/DataSource.h"
+#include "platform/memdata/DateTimeKey.h"
+#include "platform/memdata/MemField.h"
+#include "platform/memdata/MemTable.h"
+#include "platform/memdata/RegionalSettings.h"
+
+#include <QStringList>
+
+// Calls in the data module's store, each record given as "name|prov|town|yyyy-MM-dd|contact";
+// the call's other fields stay empty, as a line of the archive that lacks them leaves them.
+struct CallListData
+{
+    TDM1 dm;
+    MemTable &table;
+    DataSource &source;
+    MemField *name;
+    MemField *prov;
+    MemField *town;
+    MemField *when;
+    MemField *contact;
+
+    explicit CallListData(const QStringList &records = {})
+        : table(*dm.ScadData), source(*dm.DSScad), name(dm.ScadDataRagioneSociale), prov(dm.ScadDataProvincia),
+          town(dm.ScadDataLocalita), when(dm.ScadDatadataorichiesta), contact(dm.ScadDataRiferimento1)
+    {
+        // Dates read and written as dd/MM/yyyy whatever the environment.
+        table.setRegionalSettings(RegionalSettings());
+        table.open();
+        // Without the new-call defaults, so that a call holds only what it is given.
+        table.setEventsEnabled(false);
+        for (const QString &r : records)
+            add(r);
+        table.setEventsEnabled(true);
+        if (!table.isEmpty())
+            table.first();
+    }
+
+    void set(const QString &record)
+    {
+        const QStringList parts = record.split(QLatin1Char('|'));
+        name->setAsString(parts.value(0));
+        prov->setAsString(parts.value(1));
+        town->setAsString(parts.value(2));
+        const QDate d = QDate::fromString(parts.value(3), Qt::ISODate);
+        if (d.isValid())
+            when->setAsDateTime(QDateTime(d, QTime(0, 0)));
+        contact->setAsString(parts.value(4));
+    }
+
+    void add(const QString &record)
+    {
+        table.append();
+        set(record);
+        table.post();
+    }
+
+    QString nameOf(quint32 id) const { return table.text(id, name); }
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class GridBandedTableView;
+class GridStyle;
+class GridStyleRepository;
+class QPalette;
+class TDM1;
+
+// The call list of the main window: its styles, its two bands, a column for every field of the
+// calls, the count of a group's calls under Nome and what the user may do in it. The window, the
+// grid's tests and its benchmarks all lay the list out here.
+class CallListView
+{
+public:
+    struct Styles
+    {
+        GridStyle *header = nullptr;       // cxStyle1: band headers and the indicator
+        GridStyle *footer = nullptr;       // cxStyle3: group footers
+        GridStyle *content = nullptr;      // cxStyle10: most cells
+        GridStyle *columnHeader = nullptr; // cxStyle13: column headers
+        GridStyle *keyContent = nullptr;   // cxStyle14: the cells read first (name, phone, planned date)
+    };
+
+    // The five styles, named as the window's form names them, in colours of palette.
+    static Styles createStyles(GridStyleRepository *repository, const QPalette &palette);
+
+    // Lays out view, new and without bands or columns, over the fields of dm's calls. Columns and
+    // the summary group are named after the view. Binding it to the calls is left to the caller.
+    static void layOut(GridBandedTableView *view, const Styles &styles, const TDM1 &dm);
+
+    // The caption above the scrolling band.
+    static QString bandCaption();
+};
