@@ -3,6 +3,7 @@
 #include "CodePageValidator.h"
 #include "CommandGuard.h"
 #include "MessageBoxes.h"
+#include "TypedKey.h"
 
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/MemField.h"
@@ -37,11 +38,7 @@ protected:
 private:
     static bool insertsText(const QKeyEvent *event)
     {
-        if (event->matches(QKeySequence::Paste))
-            return true;
-        const QString typed = event->text();
-        return !typed.isEmpty() && (typed[0].isPrint() || typed[0].isSurrogate())
-            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        return event->matches(QKeySequence::Paste) || TypedKey::typesText(event, TypedKey::Box::Line);
     }
 };
 

@@ -264,10 +264,16 @@ void TestDBComboBox::aLetterTypedReplacesTheShownOne_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("paste");
-    QTest::newRow("E over N") << QStringLiteral("E") << QStringLiteral("E") << false;
-    QTest::newRow("e over N") << QStringLiteral("e") << QStringLiteral("E") << false;
-    QTest::newRow("N over N") << QStringLiteral("N") << QStringLiteral("N") << false;
-    QTest::newRow("E pasted over N") << QStringLiteral("E") << QStringLiteral("E") << true;
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("E over N") << QStringLiteral("E") << QStringLiteral("E") << false << 0;
+    QTest::newRow("e over N") << QStringLiteral("e") << QStringLiteral("E") << false << 0;
+    QTest::newRow("N over N") << QStringLiteral("N") << QStringLiteral("N") << false << 0;
+    QTest::newRow("E pasted over N") << QStringLiteral("E") << QStringLiteral("E") << true << 0;
+    // AltGr arrives as Ctrl+Alt on some layouts; with Alt too a key types its letter.
+    QTest::newRow("E with AltGr over N") << QStringLiteral("E") << QStringLiteral("E") << false << int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("e with Alt over N") << QStringLiteral("e") << QStringLiteral("E") << false << int(Qt::AltModifier);
+    // Ctrl with Shift types nothing.
+    QTest::newRow("E with Ctrl+Shift") << QStringLiteral("E") << QStringLiteral("N") << false << int(Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 void TestDBComboBox::aLetterTypedReplacesTheShownOne()
@@ -275,6 +281,7 @@ void TestDBComboBox::aLetterTypedReplacesTheShownOne()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, paste);
+    QFETCH(int, modifiers);
     TestTable t;
     t.add(QStringLiteral("A"), QStringLiteral("N"));
     Box b(t);
@@ -284,7 +291,7 @@ void TestDBComboBox::aLetterTypedReplacesTheShownOne()
         QGuiApplication::clipboard()->setText(typed);
         QTest::keyClick(b.combo.lineEdit(), Qt::Key_V, Qt::ControlModifier);
     } else {
-        typeText(b.combo.lineEdit(), typed);
+        QTest::sendKeyEvent(QTest::Click, b.combo.lineEdit(), Qt::Key_unknown, typed, Qt::KeyboardModifiers(modifiers));
     }
     QCOMPARE(b.combo.shownText(), shown);
     t.table.post();
