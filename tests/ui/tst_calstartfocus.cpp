@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -530,7 +531,9 @@ void tst_CalStartFocus::popupsLetGo()
     } else if (how == "opener again") {
         clickInMainWindow(opener);
     } else {
-        FFMAIN->close();
+        // The close box: the window system asks the window to close, past the open popup.
+        QVERIFY(QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(mainWindow()));
+        QCoreApplication::processEvents();
         QVERIFY(!FFMAIN->isVisible());
         FFMAIN->show();
         QVERIFY(QTest::qWaitForWindowExposed(FFMAIN));
