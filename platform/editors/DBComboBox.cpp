@@ -1,9 +1,9 @@
 #include "DBComboBox.h"
 
-#include "Beep.h"
-#include "CodePageInput.h"
+#include "CodePageValidator.h"
 #include "CommandGuard.h"
 #include "MessageBoxes.h"
+#include "TypedKey.h"
 
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/MemField.h"
@@ -11,13 +11,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QValidator>
 #include <algorithm>
 
 namespace {
 
 // The box's edit. When the box holds one letter, a typed or pasted letter takes the place of the
-// shown one instead of finding no room.
+// shown one instead of finding no room; one that is refused leaves the box as it was.
 class ChoiceLineEdit : public QLineEdit
 {
 public:
@@ -26,49 +25,49 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (maxLength() == 1 && !hasSelectedText() && !isReadOnly() && insertsText(event))
+        const bool replacing = maxLength() == 1 && !hasSelectedText() && !isReadOnly() && insertsText(event);
+        const int cursor = cursorPosition();
+        if (replacing)
             selectAll();
         QLineEdit::keyPressEvent(event);
+        // Refused, the arrival left the letter selected as it found it.
+        if (replacing && hasSelectedText())
+            setCursorPosition(cursor);
     }
 
 private:
     static bool insertsText(const QKeyEvent *event)
     {
-        if (event->matches(QKeySequence::Paste))
-            return true;
-        const QString typed = event->text();
-        return !typed.isEmpty() && (typed[0].isPrint() || typed[0].isSurrogate())
-            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        return event->matches(QKeySequence::Paste) || TypedKey::typesText(event, TypedKey::Box::Line);
     }
 };
 
 // What the user types or pastes: characters of the archive's code page only, and a text that
 // equals an item ignoring letter case becomes the item's own text.
-class ChoiceValidator : public QValidator
+class ChoiceValidator : public CodePageValidator
 {
 public:
-    ChoiceValidator(DBComboBox *box, const bool *loading) : QValidator(box), m_box(box), m_loading(loading) {}
+    ChoiceValidator(DBComboBox *box, const bool *loading)
+        : CodePageValidator(box->lineEdit(), box), m_box(box), m_loading(loading) {}
 
     State validate(QString &input, int &pos) const override
     {
         if (*m_loading)
             return Acceptable;                  // the field's own value is shown as it is
-        qsizetype refused = 0;
-        const QString before = CodePageInput::fit(QStringView(input).left(pos), &refused);
-        const QString after = CodePageInput::fit(QStringView(input).mid(pos), &refused);
-        input = before + after;
-        pos = int(before.size());
+        return CodePageValidator::validate(input, pos);
+    }
+
+protected:
+    void adjust(QString &input, int &pos) const override
+    {
         for (int i = 0; i < m_box->count(); ++i) {
             const QString item = m_box->itemText(i);
             if (item.compare(input, Qt::CaseInsensitive) == 0) {
                 input = item;
                 pos = int(std::min(qsizetype(pos), item.size()));
-                break;
+                return;
             }
         }
-        if (refused > 0)
-            Beep::sound();
-        return Acceptable;
     }
 
 private:

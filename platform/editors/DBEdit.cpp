@@ -1,7 +1,7 @@
 #include "DBEdit.h"
 
-#include "Beep.h"
 #include "CodePageInput.h"
+#include "CodePageValidator.h"
 #include "CommandGuard.h"
 #include "MessageBoxes.h"
 
@@ -9,42 +9,29 @@
 #include "platform/memdata/MemField.h"
 
 #include <QKeyEvent>
-#include <QValidator>
 
 namespace {
 
-// Keeps what arrives, typed or pasted, within the archive's code page, and turns letters to one
-// case, the text's length and the cursor's place kept.
-class InputValidator : public QValidator
+// Turns letters to one case, the text's length and the cursor's place kept, once what arrived
+// holds only the code page's characters.
+class InputValidator : public CodePageValidator
 {
 public:
-    InputValidator(DBEdit::CharCase charCase, QObject *parent) : QValidator(parent), m_case(charCase) {}
+    InputValidator(DBEdit::CharCase charCase, DBEdit *edit) : CodePageValidator(edit, edit), m_case(charCase) {}
 
     void setCharCase(DBEdit::CharCase charCase) { m_case = charCase; }
 
-    State validate(QString &input, int &pos) const override
+protected:
+    void adjust(QString &input, int &) const override
     {
-        qsizetype refused = 0;
-        const QString before = CodePageInput::fit(QStringView(input).left(pos), &refused);
-        const QString after = CodePageInput::fit(QStringView(input).mid(pos), &refused);
-        input = inCase(before + after);
-        pos = int(before.size());
-        if (refused > 0)
-            Beep::sound();
-        return Acceptable;
+        switch (m_case) {
+        case DBEdit::CharCase::Upper: input = CodePageInput::toUpper(input); break;
+        case DBEdit::CharCase::Lower: input = CodePageInput::toLower(input); break;
+        case DBEdit::CharCase::Normal: break;
+        }
     }
 
 private:
-    QString inCase(const QString &text) const
-    {
-        switch (m_case) {
-        case DBEdit::CharCase::Upper: return CodePageInput::toUpper(text);
-        case DBEdit::CharCase::Lower: return CodePageInput::toLower(text);
-        case DBEdit::CharCase::Normal: break;
-        }
-        return text;
-    }
-
     DBEdit::CharCase m_case;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Beep.h"
 #include "CodePageInput.h"
+#include "TypedKey.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -31,17 +32,6 @@ QString cutToRoom(const QString &plain, qsizetype room)
         used += cost;
     }
     return plain.left(i);
-}
-
-// Whether a key's text is one to insert: its first character (a surrogate pair counting as one)
-// is printable.
-bool isPrintable(const QString &typed)
-{
-    if (typed.isEmpty())
-        return false;
-    const char32_t first = typed.size() > 1 && typed[0].isHighSurrogate() && typed[1].isLowSurrogate()
-        ? QChar::surrogateToUcs4(typed[0], typed[1]) : typed[0].unicode();
-    return QChar::isPrint(first);
 }
 
 } // namespace
@@ -112,9 +102,9 @@ void MemoEdit::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    const QString typed = event->text();
-    if (!isReadOnly() && isPrintable(typed) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        insertLimited(typed);
+    // Whatever the box would type goes in through the same filter as a paste.
+    if (!isReadOnly() && TypedKey::typesText(event, TypedKey::Box::Memo)) {
+        insertLimited(event->text());
         event->accept();
         return;
     }

@@ -68,9 +68,21 @@ void whileEditorOpen(const std::function<void()> &driver)
     });
 }
 
+// Puts the store's cursor, and with it the list's focus, on the call of that name.
+void focusCall(const QString &name)
+{
+    MemTable *store = DM1->ScadData;
+    const std::vector<quint32> order = store->recordOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (store->text(order[i], DM1->ScadDataRagioneSociale) == name)
+            store->moveTo(int(i));
+    }
+}
+
 // In the driven copy: once the main window is up, two calls through Inserisci, one changed
-// through Modifica, one deleted with Del in the list; then the calls as the store holds them go
-// to a file beside, and the program waits for its signal.
+// through Modifica, and one deleted each way the user has: Del and Ctrl+Del in the list, and
+// Cancella with its question answered Yes; then the calls as the store holds them go to a file
+// beside, and the program waits for its signal.
 void drive()
 {
     if (!FFMAIN || !FFMAIN->isVisible() || QApplication::activeModalWidget()) {
@@ -85,12 +97,21 @@ void drive()
         QTest::mouseClick(FMFSCAD->BBEsci, Qt::LeftButton);
     });
     FFMAIN->BBInserisci->click();
-    store->moveTo(1);
+    focusCall("Beta");
     whileEditorOpen([] { enterCall("cambiata"); });
     FFMAIN->BBModifica->click();
-    store->moveTo(0);
-    FFMAIN->cxGrid1DBTableView1->setFocus();
-    QTest::keyClick(FFMAIN->cxGrid1DBTableView1, Qt::Key_Delete);
+    GridBandedTableView *list = FFMAIN->cxGrid1DBTableView1;
+    focusCall("Alfa");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    focusCall("NUOVA UNO");
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
+    focusCall("Gamma");
+    MessageBoxes::setAnswerer([](MessageBoxes::Kind kind, const QString &, const QString &) {
+        return kind == MessageBoxes::Kind::Confirmation ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::Ok;
+    });
+    QTest::mouseClick(FFMAIN->BBCancella, Qt::LeftButton);
+    MessageBoxes::setAnswerer({});
     // First the number of changes the store took (the reading's posts aside), then the calls.
     const quint64 changes = store->changeCount() - quint64(loadedCalls);
     TestFiles::writeAll(ProgramFolder + kDriven, QByteArray::number(changes) + '\n' + names().join(u'\n').toUtf8());
@@ -176,8 +197,8 @@ void tst_Journal::killedRunIsRecovered()
     QProcess p;
     int changes = 0;
     const QStringList expected = runDriven(p, &changes);
-    QVERIFY(changes >= 4); // two new, one changed, one deleted, and what the editor wrote on its way
-    QCOMPARE(expected, (QStringList{"CAMBIATA", "Gamma", "NUOVA UNO", "NUOVA DUE"}));
+    QVERIFY(changes >= 6); // two new, one changed, three deleted, and what the editor wrote on its way
+    QCOMPARE(expected, (QStringList{"CAMBIATA", "NUOVA DUE"}));
     ::kill(pid_t(p.processId()), SIGKILL);
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -192,8 +213,10 @@ void tst_Journal::killedRunIsRecovered()
     QVERIFY(!QFile::exists(journal()));
     QCOMPARE(readAll(m_dir->filePath("Chasdata.bak")), smallArchive());
     const QByteArray saved = readAll(archive());
-    QCOMPARE(saved.count("\r\n"), 5);
-    QVERIFY(saved.contains("\r\nCAMBIATA\t") && saved.contains("\r\nNUOVA DUE\t") && !saved.contains("Alfa"));
+    QCOMPARE(saved.count("\r\n"), 3);
+    QVERIFY(saved.contains("\r\nCAMBIATA\t") && saved.contains("\r\nNUOVA DUE\t"));
+    for (const char *deleted : {"Alfa", "Gamma", "NUOVA UNO"})
+        QVERIFY2(!saved.contains(deleted), deleted);
 }
 
 void tst_Journal::saveFailingAtTerminationEndsAndKeepsTheJournal()
@@ -203,8 +226,8 @@ void tst_Journal::saveFailingAtTerminationEndsAndKeepsTheJournal()
     // 24 KiB: the journal fits, the archive does not; a write past it fails instead of killing.
     int changes = 0;
     const QStringList expected = runDriven(p, &changes, "trap '' XFSZ; ulimit -f 24;");
-    QCOMPARE(expected.size(), 404);
-    QVERIFY(changes >= 4);
+    QCOMPARE(expected.size(), 402);
+    QVERIFY(changes >= 6);
     QElapsedTimer clock;
     clock.start();
     ::kill(pid_t(p.processId()), SIGTERM);

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void cleanup();
     void groupRowFocused_data();
     void groupRowFocused();
+    void insertWithAGroupRowFocused_data();
+    void insertWithAGroupRowFocused();
     void nothingListed_data();
     void nothingListed();
     void callEditedOutOfTheFilter();
@@ -91,6 +94,20 @@ bool opensAModalWindow(const std::function<void()> &work)
     work();
     QTest::qWait(20);
     return shown;
+}
+
+// Every call's values by its identity.
+QMap<quint32, QStringList> allCalls()
+{
+    MemTable *store = DM1->ScadData;
+    QMap<quint32, QStringList> out;
+    for (quint32 id : store->recordOrder()) {
+        QStringList values;
+        for (int f = 0; f < store->fieldCount(); ++f)
+            values << store->text(id, store->field(f));
+        out.insert(id, values);
+    }
+    return out;
 }
 
 QByteArray printed()
@@ -204,6 +221,71 @@ void tst_CalStartFocus::groupRowFocused()
     QVERIFY(m_boxes.isEmpty()); // not even the question
     QCOMPARE(names(), (QStringList{"ALFA", "GAMMA"}));
     QCOMPARE(focusedText(), QString("PR : XX"));
+}
+
+void tst_CalStartFocus::insertWithAGroupRowFocused_data()
+{
+    QTest::addColumn<QString>("cursorOn");
+    QTest::addColumn<QString>("prov");
+    // The store's cursor rests on a call of another group, or of the focused one; the new call
+    // goes into the focused group, into another, or into one of its own.
+    QTest::newRow("cursor elsewhere, new call in the focused group") << "ALFA" << "XX";
+    QTest::newRow("cursor elsewhere, new call in the cursor's group") << "ALFA" << "AA";
+    QTest::newRow("cursor elsewhere, new call in a group of its own") << "ALFA" << "ZZ";
+    QTest::newRow("cursor inside, new call in the focused group") << "GAMMA" << "XX";
+    QTest::newRow("cursor inside, new call in a group of its own") << "GAMMA" << "ZZ";
+}
+
+void tst_CalStartFocus::insertWithAGroupRowFocused()
+{
+    QFETCH(QString, cursorOn);
+    QFETCH(QString, prov);
+    addCall("ALFA", "AA");
+    addCall("BETA", "AA");
+    addCall("GAMMA", "XX");
+    addCall("DELTA", "XX");
+    MemTable *store = DM1->ScadData;
+    for (int i = 0; i < store->recordCount(); ++i) {
+        if (store->text(store->recordOrder()[size_t(i)], DM1->ScadDataRagioneSociale) == cursorOn)
+            store->moveTo(i);
+    }
+    view()->groupByColumn(view()->columnByField("Provincia"), 0);
+    list()->setAllGroupsExpanded(false);
+    // [PR : AA] /2 [PR : XX] /2
+    clickRow(2);
+    QCOMPARE(focusedText(), QString("PR : XX"));
+    QVERIFY(!list()->hasCurrentRecord());
+    const QMap<quint32, QStringList> before = allCalls();
+
+    QTimer::singleShot(0, FMFSCAD, [prov] {
+        FMFSCAD->EDITRagioneSociale->setFocus();
+        QTest::keyClicks(FMFSCAD->EDITRagioneSociale, "nuova");
+        FMFSCAD->EDITPR->setFocus();
+        QTest::keyClicks(FMFSCAD->EDITPR, prov);
+        QTest::mouseClick(FMFSCAD->BBInserisci, Qt::LeftButton);
+        QTest::mouseClick(FMFSCAD->BBEsci, Qt::LeftButton);
+        if (FMFSCAD->isVisible())
+            FMFSCAD->reject();
+    });
+    QTest::mouseClick(FFMAIN->BBInserisci, Qt::LeftButton);
+    QVERIFY(!FMFSCAD->isVisible());
+    QCOMPARE(store->state(), MemTable::State::Browse);
+
+    // One call more, and every other one as it was.
+    QMap<quint32, QStringList> after = allCalls();
+    QCOMPARE(after.size(), before.size() + 1);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(after.take(it.key()), it.value());
+    QCOMPARE(after.first().at(store->fieldByName("RagioneSociale")->index()), QString("NUOVA"));
+    QCOMPARE(after.first().at(store->fieldByName("Provincia")->index()), prov);
+
+    // Inserisci went back to its bookmark, the call the store's cursor rested on while the group
+    // row had the focus: that call's row has the focus now (its group opened) and it is the
+    // current call, for the list and for the store alike.
+    QCOMPARE(focusedText(), cursorOn);
+    QCOMPARE(list()->rowKind(list()->focusedRow()), RowKind::Record);
+    QCOMPARE(store->currentRecordId(), list()->rowRecordId(list()->focusedRow()));
+    QCOMPARE(list()->currentRecordId(), store->currentRecordId());
 }
 
 void tst_CalStartFocus::nothingListed_data()
@@ -449,7 +531,9 @@ void tst_CalStartFocus::popupsLetGo()
     } else if (how == "opener again") {
         clickInMainWindow(opener);
     } else {
-        FFMAIN->close();
+        // The close box: the window system asks the window to close, past the open popup.
+        QVERIFY(QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(mainWindow()));
+        QCoreApplication::processEvents();
         QVERIFY(!FFMAIN->isVisible());
         FFMAIN->show();
         QVERIFY(QTest::qWaitForWindowExposed(FFMAIN));

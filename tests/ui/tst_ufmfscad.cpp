@@ -188,6 +188,8 @@ private Q_SLOTS:
     void aLowerCaseLetterSelectsTheItem();
     void aLetterTypedOverTheShownOneReplacesIt_data();
     void aLetterTypedOverTheShownOneReplacesIt();
+    void aCharacterTheArchiveCannotHoldLeavesTheChoice_data();
+    void aCharacterTheArchiveCannotHoldLeavesTheChoice();
     void editsAndMemosTakeWhatTheArchiveHolds_data();
     void editsAndMemosTakeWhatTheArchiveHolds();
     void foreignTextTypedIntoAChoiceFallsBack_data();
@@ -438,6 +440,48 @@ void TestUFMFSCAD::aLetterTypedOverTheShownOneReplacesIt()
     });
     QCOMPARE(d.result(), int(TFMFSCAD::mrOk));
     QCOMPARE(p.field(status ? "espletata" : "ingaranzia"), typed);
+}
+
+void TestUFMFSCAD::aCharacterTheArchiveCannotHoldLeavesTheChoice_data()
+{
+    QTest::addColumn<bool>("status");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Ω over E in the status") << true << QStringLiteral("\u03A9");
+    QTest::newRow("Ω over N in the warranty") << false << QStringLiteral("\u03A9");
+    QTest::newRow("an emoji over E in the status") << true << QStringLiteral("\U0001F600");
+}
+
+void TestUFMFSCAD::aCharacterTheArchiveCannotHoldLeavesTheChoice()
+{
+    QFETCH(bool, status);
+    QFETCH(QString, typed);
+    int heard = 0;
+    Beep::setListener([&heard] { ++heard; });
+    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    Program p;
+    p.addCall(QStringLiteral("PRIMO"), QStringLiteral("N"), QStringLiteral("S"));
+    p.addCall(QStringLiteral("SECONDO"), QStringLiteral("E"), QStringLiteral("N"));
+    TFMFSCAD &d = p.create();
+    p.dm.ScadData->first();
+    p.dm.ScadData->last();                              // the status rule has run for "E"
+    DBComboBox *box = status ? d.CBEspletata : d.CBInGaranzia;
+    const QString kept = status ? QStringLiteral("E") : QStringLiteral("N");
+    p.run(&TFMFSCAD::OpenForModify, [&] {
+        QCOMPARE(box->shownText(), kept);
+        box->setFocus();
+        box->lineEdit()->end(false);                   // behind the shown letter, nothing selected
+        typeText(box->lineEdit(), typed);
+        QCOMPARE(box->shownText(), kept);
+        QCOMPARE(heard, 1);
+        QCOMPARE(d.DEspletat->text(), QStringLiteral(">>CHIAMATA ESPLETATA<<"));
+        QCOMPARE(d.DInGaranzia->text(), QStringLiteral("FUORI GARANZIA"));
+        checkStatusStates(d, false);
+        click(d.BBInserisci);
+    });
+    QCOMPARE(d.result(), int(TFMFSCAD::mrOk));
+    QCOMPARE(p.field("RagioneSociale"), QStringLiteral("SECONDO"));
+    QCOMPARE(p.field("espletata"), QStringLiteral("E"));
+    QCOMPARE(p.field("ingaranzia"), QStringLiteral("N"));
 }
 
 void TestUFMFSCAD::editsAndMemosTakeWhatTheArchiveHolds_data()

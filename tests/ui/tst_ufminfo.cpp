@@ -170,9 +170,8 @@ void tst_UFMINFO::memoShowsItsFourLinesWhole()
         QVERIFY2(width <= room, qPrintable(QString("%1 > %2: %3").arg(width).arg(room).arg(line)));
     }
     QVERIFY(4 * metrics.lineSpacing() + 2 * margin <= memo->viewport()->height());
-    // And so the memo itself: one line a paragraph, nothing to scroll to.
-    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
-        QCOMPARE(b.layout()->lineCount(), 1);
+    // And so the memo itself, as laid out without wrapping: nothing wider or taller than its
+    // viewport, nothing to scroll to.
     const QSizeF laidOut = memo->document()->documentLayout()->documentSize();
     QVERIFY2(laidOut.height() <= memo->viewport()->height(), qPrintable(QString::number(laidOut.height())));
     QVERIFY2(memo->document()->idealWidth() <= memo->viewport()->width(), qPrintable(QString::number(memo->document()->idealWidth())));

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void typedTextIsTheItemsOwn();
     void aLetterTypedReplacesTheShownOne_data();
     void aLetterTypedReplacesTheShownOne();
+    void takesOnlyWhatTheCodePageHolds_data();
     void takesOnlyWhatTheCodePageHolds();
     void keyboardPickIsWrittenOnPost();
     void aRuleResettingAForeignValueRunsAgainAtOnce();
@@ -263,10 +264,16 @@ void TestDBComboBox::aLetterTypedReplacesTheShownOne_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("paste");
-    QTest::newRow("E over N") << QStringLiteral("E") << QStringLiteral("E") << false;
-    QTest::newRow("e over N") << QStringLiteral("e") << QStringLiteral("E") << false;
-    QTest::newRow("N over N") << QStringLiteral("N") << QStringLiteral("N") << false;
-    QTest::newRow("E pasted over N") << QStringLiteral("E") << QStringLiteral("E") << true;
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("E over N") << QStringLiteral("E") << QStringLiteral("E") << false << 0;
+    QTest::newRow("e over N") << QStringLiteral("e") << QStringLiteral("E") << false << 0;
+    QTest::newRow("N over N") << QStringLiteral("N") << QStringLiteral("N") << false << 0;
+    QTest::newRow("E pasted over N") << QStringLiteral("E") << QStringLiteral("E") << true << 0;
+    // AltGr arrives as Ctrl+Alt on some layouts; with Alt too a key types its letter.
+    QTest::newRow("E with AltGr over N") << QStringLiteral("E") << QStringLiteral("E") << false << int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("e with Alt over N") << QStringLiteral("e") << QStringLiteral("E") << false << int(Qt::AltModifier);
+    // Ctrl with Shift types nothing.
+    QTest::newRow("E with Ctrl+Shift") << QStringLiteral("E") << QStringLiteral("N") << false << int(Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 void TestDBComboBox::aLetterTypedReplacesTheShownOne()
@@ -274,6 +281,7 @@ void TestDBComboBox::aLetterTypedReplacesTheShownOne()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, paste);
+    QFETCH(int, modifiers);
     TestTable t;
     t.add(QStringLiteral("A"), QStringLiteral("N"));
     Box b(t);
@@ -283,25 +291,67 @@ void TestDBComboBox::aLetterTypedReplacesTheShownOne()
         QGuiApplication::clipboard()->setText(typed);
         QTest::keyClick(b.combo.lineEdit(), Qt::Key_V, Qt::ControlModifier);
     } else {
-        typeText(b.combo.lineEdit(), typed);
+        QTest::sendKeyEvent(QTest::Click, b.combo.lineEdit(), Qt::Key_unknown, typed, Qt::KeyboardModifiers(modifiers));
     }
     QCOMPARE(b.combo.shownText(), shown);
     t.table.post();
     QCOMPARE(t.status->asString(), shown);
 }
 
+void TestDBComboBox::takesOnlyWhatTheCodePageHolds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    // Ω has no base letter in the code page: refused, the box keeps its letter and the record
+    // stays as it was.
+    QTest::newRow("typed over the selected letter") << "selected" << QStringLiteral("\u03A9") << QStringLiteral("E") << 1;
+    QTest::newRow("typed behind the letter") << "behind" << QStringLiteral("\u03A9") << QStringLiteral("E") << 1;
+    QTest::newRow("typed before the letter") << "before" << QStringLiteral("\U0001F600") << QStringLiteral("E") << 1;
+    QTest::newRow("pasted behind the letter") << "paste" << QStringLiteral("\u03A9") << QStringLiteral("E") << 1;
+    // A letter the code page lacks but whose base letter it holds is that letter.
+    QTest::newRow("a base letter behind the letter") << "behind" << QStringLiteral("\u0143") << QStringLiteral("N") << 0;
+}
+
 void TestDBComboBox::takesOnlyWhatTheCodePageHolds()
 {
+    QFETCH(QString, how);
+    QFETCH(QString, arrival);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
     int heard = 0;
     Beep::setListener([&heard] { ++heard; });
     const auto quiet = qScopeGuard([] { Beep::setListener({}); });
     TestTable t;
-    t.add(QStringLiteral("A"), QStringLiteral("N"));
+    t.add(QStringLiteral("A"), QStringLiteral("E"));
     Box b(t);
-    b.combo.lineEdit()->selectAll();
-    typeText(b.combo.lineEdit(), QStringLiteral("\u03A9"));   // Ω: no base letter in the code page
-    QCOMPARE(b.combo.shownText(), QString());
-    QCOMPARE(heard, 1);
+    QSignalSpy changes(&b.combo, &DBComboBox::changed);
+    QLineEdit *edit = b.combo.lineEdit();
+    if (how == "selected")
+        edit->selectAll();
+    else
+        edit->setCursorPosition(how == "before" ? 0 : 1);
+    const bool selected = edit->hasSelectedText();
+    const int cursor = edit->cursorPosition();
+    if (how == "paste") {
+        QGuiApplication::clipboard()->setText(arrival);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(edit, arrival);
+    }
+    QCOMPARE(b.combo.shownText(), shown);
+    QCOMPARE(heard, beeps);
+    const bool refused = shown == QLatin1String("E");
+    QCOMPARE(changes.count(), refused ? 0 : 1);
+    QCOMPARE(t.table.state() == MemTable::State::Browse, refused);
+    if (refused) {
+        // Nothing else moved either.
+        QCOMPARE(edit->hasSelectedText(), selected);
+        QCOMPARE(edit->cursorPosition(), cursor);
+    }
+    t.table.post();
+    QCOMPARE(t.status->asString(), shown);
 }
 
 void TestDBComboBox::keyboardPickIsWrittenOnPost()

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void acceptsAtMostTheFieldWidth();
     void convertsTypedAndPastedLetters_data();
     void convertsTypedAndPastedLetters();
+    void aRefusedArrivalLeavesTheTextAsItWas_data();
+    void aRefusedArrivalLeavesTheTextAsItWas();
     void typingStartsEditingThroughTheDataSource();
     void noAutoEditLeavesTheRecordAlone();
     void writesAtTheLatestOnPost();
@@ -151,6 +153,61 @@ void TestDBEdit::convertsTypedAndPastedLetters()
     QCOMPARE(heard, beeps);
     t.table.post();
     QCOMPARE(t.note->asString(), shown);
+}
+
+void TestDBEdit::aRefusedArrivalLeavesTheTextAsItWas_data()
+{
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectLength");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("beeps");
+    // Nothing of it is left: the selection it came over stays, and so does the record.
+    QTest::newRow("typed over a selection") << 1 << 2 << false << QStringLiteral("\u03A9") << QStringLiteral("ROMA") << QStringLiteral("OM") << false << 1;
+    QTest::newRow("typed over everything") << 0 << 4 << false << QStringLiteral("\U0001F600") << QStringLiteral("ROMA") << QStringLiteral("ROMA") << false << 1;
+    QTest::newRow("pasted over a selection") << 1 << 2 << true << QStringLiteral("\u03A9\u2192") << QStringLiteral("ROMA") << QStringLiteral("OM") << false << 1;
+    QTest::newRow("typed with nothing selected") << 2 << 0 << false << QStringLiteral("\u03A9") << QStringLiteral("ROMA") << QString() << false << 1;
+    // Something of it is left: that takes the selection's place.
+    QTest::newRow("pasted with a letter over a selection") << 1 << 2 << true << QStringLiteral("\u03A9b") << QStringLiteral("RBA") << QString() << true << 1;
+    QTest::newRow("a base letter typed over a selection") << 1 << 2 << false << QStringLiteral("\u0141") << QStringLiteral("RLA") << QString() << true << 0;
+}
+
+void TestDBEdit::aRefusedArrivalLeavesTheTextAsItWas()
+{
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectLength);
+    QFETCH(bool, paste);
+    QFETCH(QString, arrival);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    QFETCH(bool, editing);
+    QFETCH(int, beeps);
+    int heard = 0;
+    Beep::setListener([&heard] { ++heard; });
+    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    TestTable t;
+    t.add(QStringLiteral("ROMA"), QStringLiteral("N"));
+    EditWindow w(t);
+    w.edit->setCharCase(DBEdit::CharCase::Upper);
+    if (selectLength > 0)
+        w.edit->setSelection(selectFrom, selectLength);
+    else
+        w.edit->setCursorPosition(selectFrom);
+    if (paste) {
+        QGuiApplication::clipboard()->setText(arrival);
+        QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(w.edit, arrival);
+    }
+    QCOMPARE(w.edit->text(), shown);
+    QCOMPARE(w.edit->selectedText(), selected);
+    QCOMPARE(heard, beeps);
+    QCOMPARE(t.table.state() == MemTable::State::Edit, editing);
+    t.table.post();
+    QCOMPARE(t.name->asString(), shown);
 }
 
 void TestDBEdit::typingStartsEditingThroughTheDataSource()

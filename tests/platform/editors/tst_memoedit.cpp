@@ -42,6 +42,8 @@ private Q_SLOTS:
     void hasAVerticalScrollBar();
     void takesOnlyWhatTheCodePageHolds_data();
     void takesOnlyWhatTheCodePageHolds();
+    void everyKeyThatTypesIsFiltered_data();
+    void everyKeyThatTypesIsFiltered();
 };
 
 void TestMemoEdit::takesAtMostItsLengthTyped()
@@ -161,6 +163,55 @@ void TestMemoEdit::takesOnlyWhatTheCodePageHolds()
     QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(memo.text(), text);
     QCOMPARE(heard, beeps);
+}
+
+void TestMemoEdit::everyKeyThatTypesIsFiltered_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("typing");
+    const int altGr = int(Qt::ControlModifier | Qt::AltModifier);   // how AltGr arrives on some layouts
+    const int alt = int(Qt::AltModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    // The memo holds "ab" and has room for one more character.
+    QTest::newRow("AltGr, refused") << QStringLiteral("\u03A9") << altGr << QStringLiteral("ab") << 1 << true;
+    QTest::newRow("AltGr, a base letter") << QStringLiteral("\u0142") << altGr << QStringLiteral("abl") << 0 << true;
+    QTest::newRow("AltGr, the code page's own") << QStringLiteral("\u20AC") << altGr << QStringLiteral("ab\u20AC") << 0 << true;
+    QTest::newRow("AltGr, two letters for the room of one") << QStringLiteral("\u00E9\u00E8") << altGr << QStringLiteral("ab\u00E9") << 0 << true;
+    QTest::newRow("Alt, refused") << QStringLiteral("\u03C9") << alt << QStringLiteral("ab") << 1 << true;
+    QTest::newRow("Alt, outside the plane") << QStringLiteral("\U0001F600") << alt << QStringLiteral("ab") << 1 << true;
+    QTest::newRow("Alt, a letter") << QStringLiteral("x") << alt << QStringLiteral("abx") << 0 << true;
+    // Characters that are not printable but that a text box still takes.
+    QTest::newRow("zero width joiner") << QStringLiteral("\u200D") << 0 << QStringLiteral("ab") << 1 << true;
+    QTest::newRow("left-to-right mark, Ctrl+Shift") << QStringLiteral("\u200E") << ctrlShift << QStringLiteral("ab") << 1 << true;
+    QTest::newRow("private use") << QStringLiteral("\uE000") << 0 << QStringLiteral("ab") << 1 << true;
+    QTest::newRow("soft hyphen, the code page's own") << QStringLiteral("\u00AD") << 0 << QStringLiteral("ab\u00AD") << 0 << true;
+    // Ctrl with Shift or alone types nothing.
+    QTest::newRow("Ctrl+Shift, a letter") << QStringLiteral("\u03A9") << ctrlShift << QStringLiteral("ab") << 0 << false;
+}
+
+void TestMemoEdit::everyKeyThatTypesIsFiltered()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    QFETCH(bool, typing);
+    int heard = 0;
+    Beep::setListener([&heard] { ++heard; });
+    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    KeyWitness window;
+    auto *memo = new MemoEdit(&window);
+    memo->setMaxLength(3);
+    memo->setText(QStringLiteral("ab"));
+    memo->moveCursor(QTextCursor::End);
+    QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, typed, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(memo->text(), text);
+    QCOMPARE(heard, beeps);
+    // A key that types is the memo's, refused or not; the window sees only the others.
+    QCOMPARE(window.keys.isEmpty(), typing);
 }
 
 QTEST_MAIN(TestMemoEdit)

@@ -214,22 +214,28 @@ void TestGridDataController::groupingKeepsTheFocusedCall()
 
 namespace {
 
-// The rows as one line, the focused one marked with '*'. When the focused row is a record and the
-// table's cursor is elsewhere the line ends in "!cursor=<name>"; a group row or no row must leave
-// no current record for the commands, or the line ends in "!current".
+// The rows as one line, the focused one marked with '*', then where the table's cursor stands,
+// read from the table alone. On a focused call it must stand on that call, or the line ends in
+// "!cursor=<name>". On a group row or with no row the line ends in "@<name>", the call it rests
+// on, and the commands must see no current call, or the line ends in "!current" too.
 QString stateOf(const GridFixture &f, const GridDataController &c)
 {
-    QStringList rows = rowsOf(f, c);
+    const QStringList rows = rowsOf(f, c);
     QStringList out;
     for (int r = 0; r < rows.size(); ++r)
         out << (r == c.focusedRow() ? u'*' + rows[r] : rows[r]);
-    QString line = out.join(u' ');
-    const bool onRecord = c.focusedRow() >= 0 && c.rowKind(c.focusedRow()) == RowKind::Record;
-    if (onRecord && c.currentRecordId() != f.table.currentRecordId())
-        line += QStringLiteral(" !cursor=") + f.nameOf(f.table.currentRecordId());
-    if (!onRecord && c.hasCurrentRecord())
-        line += QStringLiteral(" !current");
-    return line;
+    if (f.table.recordCount() > 0) {
+        const QString cursor = f.nameOf(f.table.currentRecordId());
+        const QString focused = c.focusedRow() >= 0 ? rows[c.focusedRow()] : QString();
+        const bool onCall = !focused.isEmpty() && !focused.startsWith(u'[') && !focused.startsWith(u'/');
+        if (onCall && cursor != focused)
+            out << QStringLiteral("!cursor=") + cursor;
+        if (!onCall)
+            out << u'@' + cursor;
+        if (!onCall && c.hasCurrentRecord())
+            out << QStringLiteral("!current");
+    }
+    return out.join(u' ');
 }
 
 quint32 recordNamed(const GridFixture &f, const QString &name)
@@ -243,7 +249,7 @@ quint32 recordNamed(const GridFixture &f, const QString &name)
 
 // One step of a focusRule row: "group PR+", "ungroup", "sort Nome+", "filter MI" (PR equal),
 // "filter none", "filter off", "focus <row>", "collapse <row>", "expand <row>", "expand all",
-// "delete" (what Del and Cancella do: the current call, when there is one), "edit PR=TO"
+// "cancella" and "del" (a delete asked the way Cancella and the grid's Del key ask), "edit PR=TO"
 // (a post of the current record), "cursor <name>" (the cursor moved from outside).
 void step(GridFixture &f, GridDataController &c, const QString &command)
 {
@@ -267,9 +273,17 @@ void step(GridFixture &f, GridDataController &c, const QString &command)
             c.setAllGroupsExpanded(verb == "expand");
         else
             c.setGroupExpanded(c.rowGroup(arg.toInt()), verb == "expand");
-    } else if (verb == "delete") {
-        if (c.hasCurrentRecord())
+    } else if (verb == "cancella") {
+        // Cancella: a call in the store and a current one in the list, then the table's own.
+        if (f.table.recordCount() > 0 && c.hasCurrentRecord())
             f.table.remove();
+    } else if (verb == "del") {
+        // Del in the grid: the focused row is a call's; the focus puts the cursor on it.
+        const int row = c.focusedRow();
+        if (row >= 0 && c.rowKind(row) == RowKind::Record) {
+            c.setFocusedRow(row);
+            f.table.remove();
+        }
     } else if (verb == "edit") {
         f.table.edit();
         f.fieldNamed(arg.section(u'=', 0, 0))->setAsString(arg.section(u'=', 1));
@@ -290,51 +304,59 @@ void TestGridDataController::focusRule_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("states");
     QTest::newRow("a focused group row leaves no current call, also when it opens")
-        << QStringList{"group PR+", "focus 4", "delete", "expand all"}
+        << QStringList{"group PR+", "focus 4", "cancella", "del", "expand all"}
         << QStringList{"[MI 3] *rossi verdi bianchi [RM 1] [TO 2]",
-                       "[MI 3] rossi verdi bianchi *[RM 1] [TO 2]",
-                       "[MI 3] rossi verdi bianchi *[RM 1] [TO 2]",
-                       "[MI 3] rossi verdi bianchi *[RM 1] Àlfa [TO 2] Bianchi neri"};
+                       "[MI 3] rossi verdi bianchi *[RM 1] [TO 2] @rossi",
+                       "[MI 3] rossi verdi bianchi *[RM 1] [TO 2] @rossi",
+                       "[MI 3] rossi verdi bianchi *[RM 1] [TO 2] @rossi",
+                       "[MI 3] rossi verdi bianchi *[RM 1] Àlfa [TO 2] Bianchi neri @rossi"};
+    QTest::newRow("a group row closed over the current call: no delete reaches the call")
+        << QStringList{"group PR+", "collapse 0", "cancella", "del"}
+        << QStringList{"[MI 3] *rossi verdi bianchi [RM 1] [TO 2]",
+                       "*[MI 3] [RM 1] [TO 2] @rossi",
+                       "*[MI 3] [RM 1] [TO 2] @rossi",
+                       "*[MI 3] [RM 1] [TO 2] @rossi"};
     QTest::newRow("a focused group keeps its row through a sort and a filter")
         << QStringList{"group PR+", "focus 5", "sort Nome-", "filter TO", "filter off"}
         << QStringList{"[MI 3] *rossi verdi bianchi [RM 1] [TO 2]",
-                       "[MI 3] rossi verdi bianchi [RM 1] *[TO 2]",
-                       "[MI 3] verdi rossi bianchi [RM 1] *[TO 2]",
-                       "*[TO 2]",
-                       "[MI 3] [RM 1] *[TO 2]"};
+                       "[MI 3] rossi verdi bianchi [RM 1] *[TO 2] @rossi",
+                       "[MI 3] verdi rossi bianchi [RM 1] *[TO 2] @rossi",
+                       "*[TO 2] @rossi",
+                       "[MI 3] [RM 1] *[TO 2] @rossi"};
     QTest::newRow("grouping again hands a focused group's focus to its first call")
         << QStringList{"group PR+", "focus 5", "ungroup"}
         << QStringList{"[MI 3] *rossi verdi bianchi [RM 1] [TO 2]",
-                       "[MI 3] rossi verdi bianchi [RM 1] *[TO 2]",
+                       "[MI 3] rossi verdi bianchi [RM 1] *[TO 2] @rossi",
                        "rossi *Bianchi verdi Àlfa neri bianchi"};
     QTest::newRow("closing the focused call's group")
         << QStringList{"group PR+", "focus 2", "collapse 0", "expand 0"}
         << QStringList{"[MI 3] *rossi verdi bianchi [RM 1] [TO 2]",
                        "[MI 3] rossi *verdi bianchi [RM 1] [TO 2]",
-                       "*[MI 3] [RM 1] [TO 2]",
-                       "*[MI 3] rossi verdi bianchi [RM 1] [TO 2]"};
+                       "*[MI 3] [RM 1] [TO 2] @verdi",
+                       "*[MI 3] rossi verdi bianchi [RM 1] [TO 2] @verdi"};
     QTest::newRow("nothing listed, then everything again")
-        << QStringList{"focus 2", "filter XX", "delete", "filter off"}
+        << QStringList{"focus 2", "filter XX", "cancella", "del", "filter off"}
         << QStringList{"rossi Bianchi *verdi Àlfa neri bianchi",
-                       "",
-                       "",
+                       "@verdi",
+                       "@verdi",
+                       "@verdi",
                        "*rossi Bianchi verdi Àlfa neri bianchi"};
     QTest::newRow("a call edited out of the filter")
-        << QStringList{"filter MI", "edit Localita=Lodi", "edit PR=TO", "cursor rossi", "delete"}
+        << QStringList{"filter MI", "edit Localita=Lodi", "edit PR=TO", "cursor rossi", "cancella"}
         << QStringList{"*rossi verdi bianchi",
                        "*rossi verdi bianchi",
                        "*verdi bianchi",
                        "*verdi bianchi",
                        "*bianchi"};
     QTest::newRow("delete in a sorted list: the next row on screen, else the one above")
-        << QStringList{"sort Nome+", "focus 1", "delete", "focus 4", "delete"}
+        << QStringList{"sort Nome+", "focus 1", "cancella", "focus 4", "del"}
         << QStringList{"Àlfa bianchi Bianchi neri *rossi verdi",
                        "Àlfa *bianchi Bianchi neri rossi verdi",
                        "Àlfa *Bianchi neri rossi verdi",
                        "Àlfa Bianchi neri rossi *verdi",
                        "Àlfa Bianchi neri *rossi"};
     QTest::newRow("delete the only call of a group, then the last of one")
-        << QStringList{"group PR-", "expand all", "focus 4", "delete", "focus 6", "delete"}
+        << QStringList{"group PR-", "expand all", "focus 4", "del", "focus 6", "cancella"}
         << QStringList{"[TO 2] [RM 1] [MI 3] *rossi verdi bianchi",
                        "[TO 2] Bianchi neri [RM 1] Àlfa [MI 3] *rossi verdi bianchi",
                        "[TO 2] Bianchi neri [RM 1] *Àlfa [MI 3] rossi verdi bianchi",
