@@ -10,8 +10,8 @@
 // for the terminal face. Each face falls back to a DejaVu face when its relative is missing.
 // Sizes are character heights in pixels at 96 dpi, as the forms give them. The terminal face is
 // Liberation Mono at the asked size: at 12 pixels its cell is 7.2 pixels wide. 13 pixels would
-// come closer to the terminal's 8-pixel cell, but the 138-pixel date columns would then lose the
-// minutes' last digit and the seconds of every date.
+// come closer to the terminal's 8-pixel cell (7.8), but the 138-pixel date columns would then cut
+// the seconds off every date.
 class FontFaces
 {
 public:
