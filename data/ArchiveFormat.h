@@ -5,6 +5,7 @@
 #include "platform/memdata/MemTable.h"
 
 #include <QByteArrayView>
+#include <QtEndian>
 #include <vector>
 
 // The pieces of the archive's text form that every reader of it shares.
@@ -103,8 +104,7 @@ public:
         const char *part = m_at;
         const char *p = m_at;
         for (;;) {
-            while (p < m_end && !isStop(*p))
-                ++p;
+            p = nextStop(p);
             if (p < m_end && *p == '\t') {
                 parts.emplace_back(part, p - part);
                 part = ++p;
@@ -123,6 +123,25 @@ public:
 
 private:
     static bool isStop(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+
+    // The first TAB, CR or LF from p on, or the end, looked for eight bytes at a time: the lowest
+    // byte a word's mask marks is its first stop (marks above it may be false, never below).
+    const char *nextStop(const char *p) const
+    {
+        constexpr quint64 Ones = 0x0101010101010101ull;
+        constexpr quint64 Highs = 0x8080808080808080ull;
+        auto zeroBytes = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+        while (m_end - p >= 8) {
+            const quint64 v = qFromLittleEndian<quint64>(p);
+            const quint64 stops = zeroBytes(v ^ (Ones * '\t')) | zeroBytes(v ^ (Ones * '\r')) | zeroBytes(v ^ (Ones * '\n'));
+            if (stops)
+                return p + (qCountTrailingZeroBits(stops) >> 3);
+            p += 8;
+        }
+        while (p < m_end && !isStop(*p))
+            ++p;
+        return p;
+    }
 
     const char *m_at;
     const char *m_end;

@@ -1,3 +1,4 @@
+#include "data/ArchiveFormat.h"
 #include "data/UDM1.h"
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/MemField.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void readErrors();
     void failedReadIsNotOverwritten_data() { readErrors_data(); }
     void failedReadIsNotOverwritten();
+    void lineSplitterEqualsLinesThenParts();
     void blockReaderEqualsSinglePass_data();
     void blockReaderEqualsSinglePass();
     void otherRegionalSettings_data();
@@ -328,6 +331,29 @@ QByteArray generated(int calls, qsizetype failAt, int kind)
 }
 
 } // namespace
+
+// The block reader finds lines and parts in one pass, a word at a time: the same lines and parts
+// as lines first and then their parts, wherever the stops fall against the words.
+void tst_Archive::lineSplitterEqualsLinesThenParts()
+{
+    static const char alphabet[] = {'a', '\t', '\r', '\n', '\xff', '\x80', '\x09' + 1, '\x0d' - 1};
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray text(int(rng.bounded(48)), Qt::Uninitialized);
+        for (char &c : text)
+            c = alphabet[rng.bounded(int(sizeof alphabet))];
+        ArchiveFormat::LineReader lines(text);
+        ArchiveFormat::LineSplitter splitter(text);
+        QByteArrayView line;
+        std::vector<QByteArrayView> expected, got;
+        while (lines.next(&line)) {
+            ArchiveFormat::splitParts(line, expected);
+            QVERIFY2(splitter.next(got), text.toPercentEncoding().constData());
+            QVERIFY2(got == expected, text.toPercentEncoding().constData());
+        }
+        QVERIFY2(!splitter.next(got), text.toPercentEncoding().constData());
+    }
+}
 
 void tst_Archive::blockReaderEqualsSinglePass_data()
 {
