@@ -6,12 +6,16 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 const QString kDefaultDate = QStringLiteral("dd/MM/yyyy");
 const QString kDefaultTime = QStringLiteral("HH:mm:ss");
+
+// Where the numbers of a date-time text go while it is read.
+enum Slot { SDay, SMonth, SYear, SHour, SMinute, SSecond, SHalf, SlotCount };
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == 0x202F; }
 char32_t charAt(const char16_t *s, qsizetype i) { return s[i]; }
@@ -334,6 +338,77 @@ void RegionalSettings::compile()
             break;
         }
     }
+    compileFixedForm();
+}
+
+// Forms of two-digit days, months, hours, minutes and seconds, four-digit years and plain
+// separators (dd/MM/yyyy HH:mm:ss, dd.MM.yyyy HH:mm:ss, ...) have texts of fixed length, read
+// place by place without walking the parts.
+void RegionalSettings::compileFixedForm()
+{
+    m_fixedSlots.clear();
+    m_fixedChars.clear();
+    m_fixedDateLength = 0;
+    auto add = [this](const Parts &parts) {
+        for (const Part &p : parts) {
+            int slot = -1, width = 0;
+            switch (p.token) {
+            case Token::Literal:
+                for (const QChar c : p.literal) {
+                    if (c.unicode() >= 0x80 || (c >= u'0' && c <= u'9'))
+                        return false;
+                    m_fixedSlots.push_back(-1);
+                    m_fixedChars.push_back(char(c.unicode()));
+                }
+                continue;
+            case Token::Day2: slot = SDay; width = 2; break;
+            case Token::Month2: slot = SMonth; width = 2; break;
+            case Token::Year4: slot = SYear; width = 4; break;
+            case Token::Hour2: slot = SHour; width = 2; break;
+            case Token::Minute2: slot = SMinute; width = 2; break;
+            case Token::Second2: slot = SSecond; width = 2; break;
+            default: return false;
+            }
+            for (int k = 0; k < width; ++k) {
+                m_fixedSlots.push_back(qint8(slot));
+                m_fixedChars.push_back('0');
+            }
+        }
+        return true;
+    };
+    const bool dateFixed = add(m_dateParts);
+    const qsizetype dateLength = m_fixedChars.size();
+    m_fixedSlots.push_back(-1);
+    m_fixedChars.push_back(' ');
+    if (dateFixed && add(m_timeParts)) {
+        m_fixedDateLength = dateLength;
+    } else {
+        m_fixedSlots.clear();
+        m_fixedChars.clear();
+    }
+}
+
+// 0 when s is not in the fixed form (v untouched), 1 for a date alone, 2 for a date and a time.
+template<typename Ch>
+int RegionalSettings::matchFixed(const Ch *s, qsizetype n, int *v) const
+{
+    if (m_fixedDateLength == 0 || (n != m_fixedDateLength && n != m_fixedChars.size()))
+        return 0;
+    int found[SlotCount] = {0, 0, 0, 0, 0, 0, -1};
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = charAt(s, i);
+        const int slot = m_fixedSlots[size_t(i)];
+        if (slot < 0) {
+            if (c != char32_t(uchar(m_fixedChars[i])))
+                return 0;
+        } else if (c >= '0' && c <= '9') {
+            found[slot] = found[slot] * 10 + int(c - '0');
+        } else {
+            return 0;
+        }
+    }
+    std::copy(found, found + SlotCount, v);
+    return n == m_fixedDateLength ? 1 : 2;
 }
 
 template<typename Out>
@@ -525,10 +600,6 @@ std::optional<qint64> RegionalSettings::parseChars(const Ch *s, qsizetype n) con
     return DateTimeKey::fromParts(date, ((hour * 60 + minute) * 60 + second) * 1000 + ms);
 }
 
-namespace {
-enum Slot { SDay, SMonth, SYear, SHour, SMinute, SSecond, SHalf, SlotCount };
-}
-
 template<typename Ch>
 bool RegionalSettings::matchParts(const Parts &parts, const Ch *s, qsizetype n, qsizetype &i, int *v) const
 {
@@ -610,20 +681,23 @@ template<typename Ch>
 std::optional<qint64> RegionalSettings::parseExactChars(const Ch *s, qsizetype n) const
 {
     int v[SlotCount] = {0, 0, 0, 0, 0, 0, -1};
+    const int fixed = matchFixed(s, n, v);
     qsizetype i = 0;
-    if (!matchParts(m_dateParts, s, n, i, v))
+    if (!fixed && !matchParts(m_dateParts, s, n, i, v))
         return std::nullopt;
     const QDate date(v[SYear], v[SMonth], v[SDay]);
     if (!date.isValid() || v[SYear] < 1)
         return std::nullopt;
-    if (i == n)
+    if (fixed == 1 || (!fixed && i == n))
         return DateTimeKey::fromParts(date, 0);
-    if (charAt(s, i) != ' ')
-        return std::nullopt;
-    ++i;
-    v[SHalf] = -1;
-    if (!matchParts(m_timeParts, s, n, i, v) || i != n)
-        return std::nullopt;
+    if (!fixed) {
+        if (charAt(s, i) != ' ')
+            return std::nullopt;
+        ++i;
+        v[SHalf] = -1;
+        if (!matchParts(m_timeParts, s, n, i, v) || i != n)
+            return std::nullopt;
+    }
     int hour = v[SHour];
     const int half = v[SHalf];
     if (m_twelveHour) {

@@ -63,6 +63,8 @@ private:
     template<typename Ch> std::optional<qint64> parseChars(const Ch *s, qsizetype n) const;
     template<typename Ch> std::optional<qint64> parseExactChars(const Ch *s, qsizetype n) const;
     template<typename Ch> bool matchParts(const Parts &parts, const Ch *s, qsizetype n, qsizetype &i, int *values) const;
+    void compileFixedForm();
+    template<typename Ch> int matchFixed(const Ch *s, qsizetype n, int *values) const;
 
     QString m_dateFormat;
     QString m_timeFormat;
@@ -72,4 +74,9 @@ private:
     char16_t m_dateSep = u'/';
     char16_t m_timeSep = u':';
     bool m_twelveHour = false;
+    // The fixed form, when the formats have one: for each place of "date time", the value its
+    // digit belongs to, or -1 and the character it must be.
+    std::vector<qint8> m_fixedSlots;
+    QByteArray m_fixedChars;
+    qsizetype m_fixedDateLength = 0; // 0: no fixed form
 };

@@ -4,6 +4,7 @@
 #include "platform/memdata/AnsiCodec.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 class tst_RegionalSettings : public QObject
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void exactReading();
     void parsesLeniently_data();
     void parsesLeniently();
+    void exactReadingTakesOnlyWrittenTexts_data();
+    void exactReadingTakesOnlyWrittenTexts();
     void refuses_data();
     void refuses();
     void bytesAndTextAgree();
@@ -241,6 +244,50 @@ void tst_RegionalSettings::bytesAndTextAgree()
     const RegionalSettings r = RegionalSettings::fromLocaleName(QStringLiteral("en_US"));
     QCOMPARE(r.parse(QByteArrayView("3/5/2024 2:30:05 PM")), r.parse(QStringView(u"3/5/2024 2:30:05 PM")));
     QCOMPARE(*r.parse(QByteArrayView("3/5/2024 2:30:05 PM")), key(2024, 3, 5, 14, 30, 5));
+}
+
+void tst_RegionalSettings::exactReadingTakesOnlyWrittenTexts_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("dd/MM/yyyy HH:mm:ss") << "dd/MM/yyyy" << "HH:mm:ss";
+    QTest::newRow("dd.MM.yyyy HH:mm:ss") << "dd.MM.yyyy" << "HH:mm:ss";
+    QTest::newRow("yyyy-MM-dd HH.mm.ss") << "yyyy-MM-dd" << "HH.mm.ss";
+    QTest::newRow("d/M/yyyy H:mm:ss") << "d/M/yyyy" << "H:mm:ss";
+    QTest::newRow("M/d/yy h:mm:ss AP") << "M/d/yy" << "h:mm:ss AP";
+}
+
+// Whatever the exact reading takes renders back to the same text: texts one character away from
+// written ones, where most are refused and some are other valid values.
+void tst_RegionalSettings::exactReadingTakesOnlyWrittenTexts()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const RegionalSettings rs(date, time);
+    QRandomGenerator rng(11);
+    const QString alphabet = QStringLiteral("0123456789/.:- APM");
+    int taken = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const QDateTime when(QDate(1 + int(rng.bounded(2999)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28))),
+                             QTime(int(rng.bounded(24)), int(rng.bounded(60)), int(rng.bounded(60))));
+        QString text = rs.format(DateTimeKey::fromDateTime(when));
+        const int change = int(rng.bounded(3));
+        const qsizetype at = qsizetype(rng.bounded(int(text.size())));
+        const QChar c = alphabet[int(rng.bounded(int(alphabet.size())))];
+        if (change == 0)
+            text[at] = c;
+        else if (change == 1)
+            text.insert(at, c);
+        else
+            text.remove(at, 1);
+        const std::optional<qint64> read = rs.parseExact(text);
+        if (!read)
+            continue;
+        ++taken;
+        QCOMPARE(rs.format(*read), text);
+        QCOMPARE(rs.parseExact(text.toLatin1()), read);
+    }
+    QVERIFY(taken > 0);
 }
 
 QTEST_APPLESS_MAIN(tst_RegionalSettings)
