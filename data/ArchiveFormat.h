@@ -6,6 +6,9 @@
 
 #include <QByteArrayView>
 #include <QtEndian>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 // The pieces of the archive's text form that every reader of it shares.
@@ -124,13 +127,25 @@ public:
 private:
     static bool isStop(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 
-    // The first TAB, CR or LF from p on, or the end, looked for eight bytes at a time: the lowest
-    // byte a word's mask marks is its first stop (marks above it may be false, never below).
+    // The first TAB, CR or LF from p on, or the end, looked for sixteen bytes at a time where the
+    // processor compares them at once, else eight: the lowest byte a word's mask marks is its
+    // first stop (marks above it may be false, never below).
     const char *nextStop(const char *p) const
     {
         constexpr quint64 Ones = 0x0101010101010101ull;
         constexpr quint64 Highs = 0x8080808080808080ull;
         auto zeroBytes = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+#ifdef __SSE2__
+        const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+        while (m_end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf));
+            const int mask = _mm_movemask_epi8(hits);
+            if (mask)
+                return p + qCountTrailingZeroBits(uint(mask));
+            p += 16;
+        }
+#endif
         while (m_end - p >= 8) {
             const quint64 v = qFromLittleEndian<quint64>(p);
             const quint64 stops = zeroBytes(v ^ (Ones * '\t')) | zeroBytes(v ^ (Ones * '\r')) | zeroBytes(v ^ (Ones * '\n'));

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <algorithm>
+#include <type_traits>
 #include <cstring>
 
 namespace {
@@ -395,13 +396,16 @@ int RegionalSettings::matchFixed(const Ch *s, qsizetype n, int *v) const
     if (m_fixedDateLength == 0 || (n != m_fixedDateLength && n != m_fixedChars.size()))
         return 0;
     int found[SlotCount] = {0, 0, 0, 0, 0, 0, -1};
+    const qint8 *slotOf = m_fixedSlots.data();
+    const char *chars = m_fixedChars.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const char32_t c = charAt(s, i);
-        const int slot = m_fixedSlots[size_t(i)];
+        // Plain characters are their own code in both kinds of text.
+        const char32_t c = char32_t(std::make_unsigned_t<Ch>(s[i]));
+        const int slot = slotOf[i];
         if (slot < 0) {
-            if (c != char32_t(uchar(m_fixedChars[i])))
+            if (c != char32_t(uchar(chars[i])))
                 return 0;
-        } else if (c >= '0' && c <= '9') {
+        } else if (c - '0' <= 9) {
             found[slot] = found[slot] * 10 + int(c - '0');
         } else {
             return 0;
