@@ -1,6 +1,7 @@
 // The program's own start-up and end on generated archives: from the first step until the main
 // window is shown, and the save at the end, each size in a process of its own so that its peak
-// resident memory is that of the program alone. The archives are made by bench_archive.
+// resident memory is that of the program alone. The archives are made by bench_archive, which
+// leaves them in the page cache.
 //
 //   bench_startup [count ...]      default: 10000 100000 1000000
 #include "app/Program.h"

@@ -118,6 +118,9 @@ int makeOne(int count, const QString &file)
     source.ScadData->open();
     fill(source, count);
     source.SaveArchive(file);
+    // The save writes past the page cache; read once, the file is measured as a start after a
+    // recent read finds it, and as the sqlite3 import finds it.
+    readWhole(file);
     return 0;
 }
 
