@@ -96,6 +96,11 @@ bool DirectFileOutput::writeAll(const char *data, qsizetype size)
         const ssize_t n = ::write(m_fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
+        // A file system that took the flag but not a direct write of these blocks: the plain way.
+        if (n < 0 && errno == EINVAL && m_direct.exchange(false)) {
+            setDirect(m_fd, false);
+            continue;
+        }
         if (n <= 0)
             return false;
         data += n;

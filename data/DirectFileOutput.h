@@ -2,6 +2,7 @@
 
 #include "ArchiveOutput.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -34,7 +35,7 @@ private:
 
     int m_fd;
     qsizetype m_size;
-    bool m_direct = false;
+    std::atomic<bool> m_direct{false};
     std::unique_ptr<char, Free> m_buffers[2];
     int m_current = 0;
 

@@ -18,6 +18,7 @@ class TestDirectFileOutput : public QObject
 private slots:
     void everyByteInOrder_data();
     void everyByteInOrder();
+    void directWritesRefusedGoThePlainWay();
     void aFailingWriteIsReported();
 };
 
@@ -91,6 +92,33 @@ void TestDirectFileOutput::everyByteInOrder()
     QFile back(name);
     QVERIFY(back.open(QIODevice::ReadOnly));
     QCOMPARE(back.readAll(), expected + "!");
+}
+
+// Appending to a file of one byte puts every block off its boundary, which direct writes refuse
+// where the file system takes them at all.
+void TestDirectFileOutput::directWritesRefusedGoThePlainWay()
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/directXXXXXX"));
+    QVERIFY(dir.isValid());
+    const QByteArray name = QFile::encodeName(dir.filePath(QStringLiteral("out.dat")));
+    {
+        QFile first(QString::fromLocal8Bit(name));
+        QVERIFY(first.open(QIODevice::WriteOnly));
+        first.write("x");
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND);
+    QVERIFY(fd >= 0);
+    QByteArray expected;
+    bool finished = false;
+    {
+        DirectFileOutput out(fd, 8192);
+        expected = writeThrough(out, 100000, 300, &finished);
+    }
+    ::close(fd);
+    QVERIFY(finished);
+    QFile back(QString::fromLocal8Bit(name));
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), "x" + expected);
 }
 
 void TestDirectFileOutput::aFailingWriteIsReported()
