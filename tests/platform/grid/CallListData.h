@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/UDM1.h"
+#include "SampleCall.h"
+
 #include "platform/memdata/DataSource.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
@@ -38,17 +40,7 @@ struct CallListData
             table.first();
     }
 
-    void set(const QString &record)
-    {
-        const QStringList parts = record.split(QLatin1Char('|'));
-        name->setAsString(parts.value(0));
-        prov->setAsString(parts.value(1));
-        town->setAsString(parts.value(2));
-        const QDate d = QDate::fromString(parts.value(3), Qt::ISODate);
-        if (d.isValid())
-            when->setAsDateTime(QDateTime(d, QTime(0, 0)));
-        contact->setAsString(parts.value(4));
-    }
+    void set(const QString &record) { SampleCall{name, prov, town, when, contact}.write(record); }
 
     void add(const QString &record)
     {
