@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <optional>
 
 TFFMAIN *FFMAIN = nullptr;
 
@@ -214,25 +215,20 @@ void TFFMAIN::createGrid()
 {
     cxStyleRepository1 = new GridStyleRepository(this);
     cxStyleRepository1->setObjectName(QStringLiteral("cxStyleRepository1"));
-    const CallListView::Styles styles = CallListView::createStyles(cxStyleRepository1, palette());
+    cxGrid1 = new GridControl(Panel6);
+    // A window made without the data module is laid out over fields of its own, bound to nothing.
+    std::optional<TDM1> unbound;
+    const TDM1 &dm = DM1 ? *DM1 : unbound.emplace();
+    CallListView::Styles styles;
+    cxGrid1DBTableView1 = CallListView::create(cxGrid1, cxStyleRepository1, dm, &styles);
+    cxGrid1Level1 = cxGrid1->level();
     cxStyle1 = styles.header;
     cxStyle3 = styles.footer;
     cxStyle10 = styles.content;
     cxStyle13 = styles.columnHeader;
     cxStyle14 = styles.keyContent;
-
-    cxGrid1 = new GridControl(Panel6);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1Level1 = cxGrid1->createLevel(QStringLiteral("cxGrid1Level1"));
-    cxGrid1DBTableView1 = cxGrid1Level1->createBandedTableView(QStringLiteral("cxGrid1DBTableView1"));
-    if (DM1) {
-        CallListView::layOut(cxGrid1DBTableView1, styles, *DM1);
+    if (DM1)
         cxGrid1DBTableView1->setDataSource(DM1->DSScad);
-    } else {
-        // A window made without the data module is laid out over fields of its own, bound to nothing.
-        const TDM1 unbound;
-        CallListView::layOut(cxGrid1DBTableView1, styles, unbound);
-    }
 }
 
 void TFFMAIN::createCommands()

@@ -5,6 +5,8 @@
 #include "platform/grid/GridBand.h"
 #include "platform/grid/GridBandedTableView.h"
 #include "platform/grid/GridColumn.h"
+#include "platform/grid/GridControl.h"
+#include "platform/grid/GridLevel.h"
 #include "platform/grid/GridStyle.h"
 #include "platform/grid/GridStyleRepository.h"
 #include "platform/grid/GridSummaryGroup.h"
@@ -26,6 +28,13 @@ struct Column
     GridStyle *content;
 };
 
+// The caption above the scrolling band.
+QString bandCaption()
+{
+    return QStringLiteral("CALLISTRO - Chiamate di assistenza tecnica (Versione freeware)") + u" - "
+           + TFFMAIN::MakerCredit + u" - " + TFFMAIN::MakerAddress;
+}
+
 void addBands(GridBandedTableView *view)
 {
     GridBand *fixedBand = view->createBand();
@@ -33,7 +42,7 @@ void addBands(GridBandedTableView *view)
     fixedBand->setFixed(GridBand::Fixed::Left);
     GridBand *mainBand = view->createBand();
     mainBand->setWidth(917);
-    mainBand->setCaption(CallListView::bandCaption());
+    mainBand->setCaption(bandCaption());
 }
 
 void addColumns(GridBandedTableView *view, const CallListView::Styles &s, const TDM1 &dm)
@@ -109,6 +118,19 @@ void setOptions(GridBandedTableView *view, const CallListView::Styles &s)
 
 } // namespace
 
+GridBandedTableView *CallListView::create(GridControl *grid, GridStyleRepository *repository, const TDM1 &dm,
+                                          Styles *styles)
+{
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    GridBandedTableView *view =
+        grid->createLevel(QStringLiteral("cxGrid1Level1"))->createBandedTableView(QStringLiteral("cxGrid1DBTableView1"));
+    const Styles made = createStyles(repository, grid->palette());
+    layOut(view, made, dm);
+    if (styles)
+        *styles = made;
+    return view;
+}
+
 CallListView::Styles CallListView::createStyles(GridStyleRepository *repository, const QPalette &palette)
 {
     const QColor darkBlue(0, 0, 138);
@@ -136,10 +158,4 @@ void CallListView::layOut(GridBandedTableView *view, const Styles &styles, const
     addColumns(view, styles, dm);
     addSummary(view, dm);
     setOptions(view, styles);
-}
-
-QString CallListView::bandCaption()
-{
-    return QStringLiteral("CALLISTRO - Chiamate di assistenza tecnica (Versione freeware)") + u" - "
-           + TFFMAIN::MakerCredit + u" - " + TFFMAIN::MakerAddress;
 }

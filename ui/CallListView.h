@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 class GridBandedTableView;
+class GridControl;
 class GridStyle;
 class GridStyleRepository;
 class QPalette;
@@ -23,13 +22,17 @@ public:
         GridStyle *keyContent = nullptr;   // cxStyle14: the cells read first (name, phone, planned date)
     };
 
+    // Names grid as the main window's form does and gives it the call list's level and view, styled
+    // in repository from the grid's palette and laid out over dm's fields; binding it is the
+    // caller's. The styles made are handed back through styles when asked for.
+    static GridBandedTableView *create(GridControl *grid, GridStyleRepository *repository, const TDM1 &dm,
+                                       Styles *styles = nullptr);
+
+private:
     // The five styles, named as the window's form names them, in colours of palette.
     static Styles createStyles(GridStyleRepository *repository, const QPalette &palette);
 
     // Lays out view, new and without bands or columns, over the fields of dm's calls. Columns and
     // the summary group are named after the view. Binding it to the calls is left to the caller.
     static void layOut(GridBandedTableView *view, const Styles &styles, const TDM1 &dm);
-
-    // The caption above the scrolling band.
-    static QString bandCaption();
 };

@@ -6,7 +6,6 @@
 #include "data/UDM1.h"
 #include "platform/grid/GridBandedTableView.h"
 #include "platform/grid/GridControl.h"
-#include "platform/grid/GridLevel.h"
 #include "platform/grid/GridStyleRepository.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/FieldKind.h"
@@ -80,9 +79,7 @@ struct CallList
 
     explicit CallList(const TDM1 &dm)
     {
-        grid.setObjectName(QStringLiteral("cxGrid1"));
-        view = grid.createLevel(QStringLiteral("cxGrid1Level1"))->createBandedTableView(QStringLiteral("cxGrid1DBTableView1"));
-        CallListView::layOut(view, CallListView::createStyles(&styles, grid.palette()), dm);
+        view = CallListView::create(&grid, &styles, dm);
     }
 };
 

@@ -5,7 +5,6 @@
 #include "platform/grid/GridBandedTableView.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridControl.h"
-#include "platform/grid/GridLevel.h"
 #include "platform/grid/GridStyleRepository.h"
 #include "ui/CallListView.h"
 
@@ -34,9 +33,7 @@ struct CallListFixture
 
     explicit CallListFixture(const QStringList &records = sampleCalls) : data(records)
     {
-        grid.setObjectName("cxGrid1");
-        view = grid.createLevel("cxGrid1Level1")->createBandedTableView("cxGrid1DBTableView1");
-        CallListView::layOut(view, CallListView::createStyles(&styles, grid.palette()), data.dm);
+        view = CallListView::create(&grid, &styles, data.dm);
         nome = columnOf(data.name);
         prov = columnOf(data.prov);
         town = columnOf(data.town);
