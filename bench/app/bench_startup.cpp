@@ -4,6 +4,7 @@
 // leaves them in the page cache.
 //
 //   bench_startup [count ...]      default: 10000 100000 1000000
+#include "../ProcessStatus.h"
 #include "app/Program.h"
 #include "i18n/UCXTRANSLATE.h"
 #include "ui/CalStart.h"
@@ -18,18 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 int runOne(int argc, char **argv, const QString &folder)
 {
@@ -47,7 +36,7 @@ int runOne(int argc, char **argv, const QString &folder)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     const double shown = timer.nsecsElapsed() / 1e9;
-    const long peak = peakKb();
+    const qint64 peak = processStatusKb("VmHWM:");
 
     timer.restart();
     program.shutDown();

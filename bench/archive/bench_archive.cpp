@@ -3,6 +3,7 @@
 // own, so that the peak resident memory is that of the reading alone.
 //
 //   bench_archive [count ...]      default: 10000 100000 1000000
+#include "../ProcessStatus.h"
 #include "data/UDM1.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
@@ -18,18 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-long statusKb(const char *key)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 QByteArray readWhole(const QString &name)
 {
@@ -128,15 +117,15 @@ int makeOne(int count, const QString &file)
 int runOne(int count, const QString &file)
 {
     const double fileMb = QFileInfo(file).size() / 1048576.0;
-    const long rssBefore = statusKb("VmRSS:");
+    const qint64 rssBefore = processStatusKb("VmRSS:");
     TDM1 dm;
     dm.ScadData->open();
     QElapsedTimer timer;
     timer.start();
     dm.LoadArchive(file);
     const double load = timer.nsecsElapsed() / 1e9;
-    const long peakLoad = statusKb("VmHWM:");
-    const long rssAfter = statusKb("VmRSS:");
+    const qint64 peakLoad = processStatusKb("VmHWM:");
+    const qint64 rssAfter = processStatusKb("VmRSS:");
     const double storeMb = (rssAfter - rssBefore) / 1024.0;
 
     const QString out = file + ".out";

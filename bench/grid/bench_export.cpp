@@ -3,6 +3,7 @@
 // Usage: bench_export [record counts...] [--page file]   (default 100000 1000000)
 // --page writes a grouped list print of the first count to file, to look at in a browser.
 
+#include "../ProcessStatus.h"
 #include "platform/grid/GridBandedTableView.h"
 #include "platform/grid/GridControl.h"
 #include "platform/grid/GridHtmlExport.h"
@@ -22,18 +23,6 @@ using namespace GeneratedCalls;
 
 namespace {
 
-qint64 statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // Runs work and gives its time and how far it raised the resident memory at its peak.
 struct Figure
 {
@@ -48,12 +37,12 @@ Figure measure(const std::function<void()> &work)
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
     clear.close();
-    const qint64 before = statusKb("VmRSS:");
+    const qint64 before = processStatusKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     work();
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    return Figure{ms, statusKb("VmHWM:") - before};
+    return Figure{ms, processStatusKb("VmHWM:") - before};
 }
 
 void report(const char *what, int count, const Figure &f, qint64 bytes)
