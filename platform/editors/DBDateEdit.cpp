@@ -88,6 +88,14 @@ DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent)
     drop->setObjectName(QStringLiteral("DropDown"));
     connect(drop, &QAction::triggered, this, &DBDateEdit::showPopup);
 
+    applyFormat();
+}
+
+// Made when first asked for: a calendar costs more to build than the rest of a dialog's boxes.
+void DBDateEdit::ensurePopup()
+{
+    if (m_popup)
+        return;
     m_popup = new QFrame(this, Qt::Popup);
     m_popup->setObjectName(QStringLiteral("CalendarPopup"));
     m_popup->setFrameShape(QFrame::Box);
@@ -102,8 +110,16 @@ DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent)
     connect(m_calendar, &QCalendarWidget::clicked, this, &DBDateEdit::calendarPicked);
     connect(m_calendar, &QCalendarWidget::activated, this, &DBDateEdit::calendarPicked);
     connect(m_popupButton, &QPushButton::clicked, this, &DBDateEdit::popupButtonClicked);
+    namePopupButton();
+}
 
-    applyFormat();
+void DBDateEdit::namePopupButton()
+{
+    if (!m_popupButton)
+        return;
+    const bool now = m_kind == Kind::DateTime;
+    m_popupButton->setObjectName(now ? QStringLiteral("NowButton") : QStringLiteral("TodayButton"));
+    m_popupButton->setText(ComponentTexts::text(now ? EditorTexts::DateNow : EditorTexts::DateToday));
 }
 
 void DBDateEdit::setDataSource(DataSource *source)
@@ -148,10 +164,7 @@ void DBDateEdit::applyFormat()
         setInputMask(QString());
     }
     m_loading = false;
-
-    const bool now = m_kind == Kind::DateTime;
-    m_popupButton->setObjectName(now ? QStringLiteral("NowButton") : QStringLiteral("TodayButton"));
-    m_popupButton->setText(ComponentTexts::text(now ? EditorTexts::DateNow : EditorTexts::DateToday));
+    namePopupButton();
 }
 
 void DBDateEdit::showValue(const QDateTime &value)
@@ -242,6 +255,7 @@ void DBDateEdit::setValueByUser(const QDateTime &value)
 
 void DBDateEdit::showPopup()
 {
+    ensurePopup();
     const std::optional<QDateTime> value = shownValue();
     m_calendar->setSelectedDate(value && value->isValid() ? value->date() : QDate::currentDate());
     m_popup->adjustSize();
@@ -252,7 +266,8 @@ void DBDateEdit::showPopup()
 
 void DBDateEdit::hidePopup()
 {
-    m_popup->hide();
+    if (m_popup)
+        m_popup->hide();
 }
 
 void DBDateEdit::calendarPicked(QDate date)

@@ -46,6 +46,7 @@ public:
 
     void showPopup();
     void hidePopup();
+    // Null until the calendar is first shown.
     QFrame *popup() const { return m_popup; }
     QCalendarWidget *calendar() const { return m_calendar; }
     QPushButton *popupButton() const { return m_popupButton; }
@@ -59,6 +60,8 @@ private:
     void writeField();
     void userEdited();
     void applyFormat();
+    void ensurePopup();
+    void namePopupButton();
     void showValue(const QDateTime &value);
     void calendarPicked(QDate date);
     void popupButtonClicked();

@@ -218,12 +218,20 @@ void TestDBDateEdit::theCalendarHasOneButton()
     t.add(QStringLiteral("A"), QStringLiteral("N"), Morning);
     DateWindow w(t, DBDateEdit::Kind(kind));
     w.window.show();
+    QVERIFY(!w.date->popup()); // built when first asked for
     QTest::keyClick(w.date, Qt::Key_F4);
     QVERIFY(w.date->popup()->isVisible());
     const QList<QPushButton *> buttons = w.date->popup()->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(buttons.size(), 1);
     QCOMPARE(buttons.front()->text(), button);
     QCOMPARE(w.date->calendar()->selectedDate(), Morning.date());
+    w.date->hidePopup();
+
+    // The calendar made for one kind follows a change of kind.
+    const bool wasDateTime = DBDateEdit::Kind(kind) == DBDateEdit::Kind::DateTime;
+    w.date->setKind(wasDateTime ? DBDateEdit::Kind::Date : DBDateEdit::Kind::DateTime);
+    w.date->showPopup();
+    QCOMPARE(buttons.front()->text(), wasDateTime ? QStringLiteral("Today") : QStringLiteral("Now"));
     w.date->hidePopup();
 }
 
