@@ -4,6 +4,7 @@
 #include "TerminationSignals.h"
 #include "data/UDM1.h"
 #include "i18n/UCXTRANSLATE.h"
+#include "platform/editors/FontFaces.h"
 #include "platform/editors/MessageBoxes.h"
 #include "ui/CalStart.h"
 #include "ui/UFMFSCAD.h"
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <cstdio>
+#include <thread>
 
 Program::Program(const QString &executablePath) : m_executablePath(executablePath) {}
 
@@ -23,11 +26,18 @@ Program::~Program()
 
 void Program::startUp(const TerminationSignals *termination)
 {
+    // Finding the faces sets up the system's whole font configuration: it runs beside the reading.
+    std::thread faces(&FontFaces::prepare);
+    auto joinFaces = qScopeGuard([&faces] {
+        if (faces.joinable())
+            faces.join();
+    });
     m_dataModule = std::make_unique<TDM1>();
     DM1 = m_dataModule.get();
     if (!m_executablePath.isEmpty())
         DM1->setExecutablePath(m_executablePath);
     CallistroApplication::guarded([] { DM1->DataModuleCreate(); });
+    faces.join();
     CallistroApplication::guarded([] {
         const QString recovered = DM1->OpenJournal();
         if (!recovered.isEmpty())

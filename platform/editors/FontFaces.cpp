@@ -56,6 +56,12 @@ void FontFaces::registerInstalledFaces()
     Q_UNUSED(registered);
 }
 
+void FontFaces::prepare()
+{
+    registerInstalledFaces();
+    QFontDatabase::families();
+}
+
 QStringList FontFaces::candidates(const QString &face)
 {
     if (is(face, "HE_TERMINAL"))

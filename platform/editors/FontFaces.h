@@ -22,4 +22,7 @@ public:
     // Registers the metric-compatible faces that are installed outside the system's font
     // folders; done once, before the first face is resolved.
     static void registerInstalledFaces();
+    // Registers those faces and reads the system's list of faces, the costly first steps of
+    // resolving any face; safe on any thread, so that it can run beside other start-up work.
+    static void prepare();
 };
