@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -415,11 +416,21 @@ void MemTable::appendBatch(RecordBatch &batch)
     m_arena.adopt(batch.m_arena, true);
     if (batch.m_images.empty())
         return;
+    // The batch's records take the next ids, in one step for each list; the lists grow by
+    // doubling, so that reading a large file in many batches copies each list only a few times.
     const size_t n = batch.m_images.size();
-    m_images.reserve(m_images.size() + n);
-    m_order.reserve(m_order.size() + n);
-    for (const char *image : batch.m_images)
-        appendImage(image);
+    const size_t firstId = size_t(m_lastId) + 1;
+    const size_t firstPosition = m_order.size();
+    m_lastId += quint32(n);
+    m_images.resize(std::max(m_images.size(), firstId + n), nullptr);
+    std::copy(batch.m_images.begin(), batch.m_images.end(), m_images.begin() + qsizetype(firstId));
+    m_order.resize(firstPosition + n);
+    std::iota(m_order.begin() + qsizetype(firstPosition), m_order.end(), quint32(firstId));
+    if (m_positionsValid) {
+        m_positions.resize(std::max(m_positions.size(), firstId + n), Bookmark::NoRecord);
+        std::iota(m_positions.begin() + qsizetype(firstId), m_positions.begin() + qsizetype(firstId + n),
+                  quint32(firstPosition));
+    }
     batch.m_images.clear();
     m_changeCount += n;
     m_pos = recordCount() - 1;

@@ -403,6 +403,10 @@ void tst_Archive::blockReaderEqualsSinglePass()
             QVERIFY2(got.calls == expected.calls, where.constData());
             QVERIFY2(got.foreign == expected.foreign, where.constData());
             QVERIFY2(got.written == expected.written, where.constData());
+            QVERIFY2(dm.archiveIdentity() == ArchiveIdentity::of(content), where.constData());
+            const std::vector<quint32> &order = dm.ScadData->recordOrder();
+            for (size_t i = 0; i < order.size(); ++i)
+                QVERIFY2(dm.ScadData->positionOf(order[i]) == int(i), where.constData());
             QCOMPARE(dm.ScadData->state(), MemTable::State::Browse);
             QVERIFY(dm.ScadData->eventsEnabled());
             QVERIFY(!dm.ScadData->controlsDisabled());
