@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -115,7 +116,7 @@ bool ArchiveReader::read(QIODevice &in)
     bool atEnd = false;
     bool begun = false;
     std::vector<const MemField *> columns;
-    std::optional<QuietTable> quiet;
+    std::unique_ptr<QuietTable> quiet; // from the header on
     int lineNumber = 0;
 
     RecordBatch batches[2] = {RecordBatch(*m_table), RecordBatch(*m_table)};
@@ -218,7 +219,7 @@ bool ArchiveReader::read(QIODevice &in)
                 throw noFieldError();
             if (columns.empty())
                 columns.push_back(nullptr);
-            quiet.emplace(m_table);
+            quiet = std::make_unique<QuietTable>(m_table);
             m_table->close();
             m_table->open();
             lineNumber = 1;
