@@ -4,6 +4,7 @@
 //
 //   bench_archive [count ...]      default: 10000 100000 1000000
 #include "../ProcessStatus.h"
+#include "../SqliteImport.h"
 #include "data/UDM1.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -86,21 +86,6 @@ void fill(TDM1 &dm, int count)
     t->enableControls();
 }
 
-double sqliteImport(const QString &file)
-{
-    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite.isEmpty())
-        return -1;
-    QProcess p;
-    QElapsedTimer timer;
-    timer.start();
-    p.start(sqlite, {":memory:"});
-    p.write(QString(".mode tabs\n.import '%1' calls\nselect count(*) from calls;\n").arg(file).toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return timer.nsecsElapsed() / 1e9;
-}
-
 int makeOne(int count, const QString &file)
 {
     TDM1 source;
@@ -136,7 +121,7 @@ int runOne(int count, const QString &file)
     QFile::remove(out);
     const double peakMb = (peakLoad - rssBefore) / 1024.0;
 
-    const double sqlite = sqliteImport(file);
+    const double sqlite = sqliteImportSeconds(file);
     std::printf("%9d calls  file %7.1f MB  load %7.3f s  save %7.3f s  store %7.1f MB (%.2fx file)  "
                 "peak RSS while loading %7.1f MB (%.2fx file)  sqlite3 import %7.3f s  (load %.2fx the import)%s\n",
                 count, fileMb, load, save, storeMb, storeMb / fileMb, peakMb, peakMb / fileMb, sqlite,
