@@ -91,7 +91,6 @@ inline bool looksLikeUtf16(QByteArrayView content)
     return content.size() >= 2 && (content[0] == '\0') != (content[1] == '\0');
 }
 
-// Where the line holding the byte at pos begins.
 // Lines and their TAB-separated parts in one pass over the bytes: the parts of each line are those
 // splitParts gives, and the lines those LineReader gives.
 class LineSplitter
@@ -162,6 +161,7 @@ private:
     const char *m_end;
 };
 
+// Where the line holding the byte at pos begins.
 inline qsizetype lineStartOf(QByteArrayView content, qsizetype pos)
 {
     while (pos > 0 && content[pos - 1] != '\r' && content[pos - 1] != '\n')

@@ -45,18 +45,6 @@ void RecordBatch::setText(const MemField *field, QByteArrayView bytes)
     m_texts[slot] = QByteArrayView(m_cleaned[slot].data(), qsizetype(m_cleaned[slot].size()));
 }
 
-void RecordBatch::setCleanText(const MemField *field, QByteArrayView bytes)
-{
-    Q_ASSERT(RecordImage::isClean(bytes));
-    const size_t slot = size_t(field->m_slot);
-    m_texts[slot] = bytes.first(std::min<qsizetype>(bytes.size(), m_widths[slot]));
-}
-
-void RecordBatch::setNumber(const MemField *field, qint64 value)
-{
-    m_numbers[size_t(field->m_slot)] = value;
-}
-
 void RecordBatch::commit()
 {
     m_images.push_back(RecordImage::build(m_arena, m_numbers.data(), m_numberCount, m_texts.data(), int(m_texts.size())));

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "MemField.h"
 #include "RecordArena.h"
+#include "RecordImage.h"
 
 #include <QByteArrayView>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-class MemField;
 class MemTable;
 
 // Records built apart from their table, on any thread, then appended to it at once and in their
@@ -19,9 +21,15 @@ public:
 
     void begin();
     void setText(const MemField *field, QByteArrayView bytes);
-    // bytes hold no TAB, CR, LF or zero byte: nothing to clean.
-    void setCleanText(const MemField *field, QByteArrayView bytes);
-    void setNumber(const MemField *field, qint64 value);
+    // bytes hold no TAB, CR, LF or zero byte: nothing to clean. Inline, for the millions of
+    // texts of a large archive.
+    void setCleanText(const MemField *field, QByteArrayView bytes)
+    {
+        Q_ASSERT(RecordImage::isClean(bytes));
+        const size_t slot = size_t(field->m_slot);
+        m_texts[slot] = bytes.first(std::min<qsizetype>(bytes.size(), m_widths[slot]));
+    }
+    void setNumber(const MemField *field, qint64 value) { m_numbers[size_t(field->m_slot)] = value; }
     void commit();
 
     size_t size() const { return m_images.size(); }

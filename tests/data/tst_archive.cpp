@@ -333,15 +333,17 @@ QByteArray generated(int calls, qsizetype failAt, int kind)
 } // namespace
 
 // The block reader finds lines and parts in one pass, a word at a time: the same lines and parts
-// as lines first and then their parts, wherever the stops fall against the words.
+// as lines first and then their parts, wherever the stops fall against the words, and across
+// long runs of words with no stop at all.
 void tst_Archive::lineSplitterEqualsLinesThenParts()
 {
     static const char alphabet[] = {'a', '\t', '\r', '\n', '\xff', '\x80', '\x09' + 1, '\x0d' - 1};
     QRandomGenerator rng(7);
-    for (int round = 0; round < 20000; ++round) {
-        QByteArray text(int(rng.bounded(48)), Qt::Uninitialized);
+    for (int round = 0; round < 30000; ++round) {
+        QByteArray text(int(rng.bounded(round % 3 ? 300 : 48)), Qt::Uninitialized);
+        const bool sparse = round % 3 == 2;
         for (char &c : text)
-            c = alphabet[rng.bounded(int(sizeof alphabet))];
+            c = sparse && rng.bounded(40) ? 'a' : alphabet[rng.bounded(int(sizeof alphabet))];
         ArchiveFormat::LineReader lines(text);
         ArchiveFormat::LineSplitter splitter(text);
         QByteArrayView line;
