@@ -1,7 +1,8 @@
 // The program's own start-up and end on generated archives: from the first step until the main
 // window is shown, and the save at the end. Each run is a process of its own, so that its peak
 // resident memory is that of the program alone; the runs of a size are summed up by their median,
-// beside the median of sqlite3 importing the same file. The archives are made by bench_archive.
+// beside the median of sqlite3 importing the same file after each run. The archives are made by
+// bench_archive.
 //
 //   bench_startup [--runs N] [count ...]      default: 7 runs of 10000 100000 1000000
 #include "../ProcessStatus.h"
@@ -91,9 +92,10 @@ void measure(const QString &self, const QString &count, int runs)
         shown.push_back(figures[0].toDouble());
         end.push_back(figures[1].toDouble());
         peakKb = std::max(peakKb, figures[2].toLongLong());
-    }
-    for (int r = 0; r < 3; ++r)
+        // Beside each run, so that both figures see the machine alike.
+        warm(archive);
         imports.push_back(sqliteImportSeconds(archive));
+    }
     const double import = median(imports);
     const auto [fastest, slowest] = std::minmax_element(shown.begin(), shown.end());
     std::printf("%9s calls  %7.1f MB archive  main window shown after %6.3f s (%.3f-%.3f, %d runs)  "

@@ -255,6 +255,8 @@ void tst_RegionalSettings::exactReadingTakesOnlyWrittenTexts_data()
     QTest::newRow("yyyy-MM-dd HH.mm.ss") << "yyyy-MM-dd" << "HH.mm.ss";
     QTest::newRow("d/M/yyyy H:mm:ss") << "d/M/yyyy" << "H:mm:ss";
     QTest::newRow("M/d/yy h:mm:ss AP") << "M/d/yy" << "h:mm:ss AP";
+    QTest::newRow("yyyy. MM. dd. HH:mm:ss") << "yyyy. MM. dd." << "HH:mm:ss";
+    QTest::newRow("yyyyMMdd HHmmss") << "yyyyMMdd" << "HHmmss";
 }
 
 // Whatever the exact reading takes renders back to the same text: texts one character away from
@@ -265,7 +267,7 @@ void tst_RegionalSettings::exactReadingTakesOnlyWrittenTexts()
     QFETCH(QString, time);
     const RegionalSettings rs(date, time);
     QRandomGenerator rng(11);
-    const QString alphabet = QStringLiteral("0123456789/.:- APM");
+    const QString alphabet = QStringLiteral("0123456789/.:- APM\u00B3\u00B9");
     int taken = 0;
     for (int round = 0; round < 20000; ++round) {
         const QDateTime when(QDate(1 + int(rng.bounded(2999)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28))),
@@ -281,11 +283,12 @@ void tst_RegionalSettings::exactReadingTakesOnlyWrittenTexts()
         else
             text.remove(at, 1);
         const std::optional<qint64> read = rs.parseExact(text);
+        // Bytes and texts are read by separate code: they take and refuse the same.
+        QCOMPARE(rs.parseExact(text.toLatin1()), read);
         if (!read)
             continue;
         ++taken;
         QCOMPARE(rs.format(*read), text);
-        QCOMPARE(rs.parseExact(text.toLatin1()), read);
     }
     QVERIFY(taken > 0);
 }
