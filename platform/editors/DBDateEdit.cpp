@@ -2,6 +2,7 @@
 
 #include "CommandGuard.h"
 #include "MessageBoxes.h"
+#include "StyleIconEngine.h"
 
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/DataSource.h"
@@ -84,7 +85,7 @@ DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent)
     m_link.setOnUpdateData([this] { writeField(); });
     connect(this, &QLineEdit::textEdited, this, &DBDateEdit::userEdited);
 
-    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *drop = addAction(StyleIconEngine::icon(this, QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("DropDown"));
     connect(drop, &QAction::triggered, this, &DBDateEdit::showPopup);
 

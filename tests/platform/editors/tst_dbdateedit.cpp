@@ -4,6 +4,7 @@
 #include "platform/editors/MessageBoxes.h"
 #include "platform/memdata/DataError.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void nowTakesDateAndTime();
     void todayTakesTheDateAlone();
     void aPickedDateOfADateBoxHasNoTime();
+    void theDropDownShowsTheStylesArrow();
 };
 
 void TestDBDateEdit::showsTheFieldInTheMask_data()
@@ -277,6 +279,29 @@ void TestDBDateEdit::aPickedDateOfADateBoxHasNoTime()
     QVERIFY(!w.date->popup()->isVisible());
     t.table.post();
     QCOMPARE(t.when->asDateTime(), QDateTime(QDate(2024, 3, 26), QTime(0, 0)));
+}
+
+// The arrow is asked of the style only when drawn, and is then the style's own, copies included.
+void TestDBDateEdit::theDropDownShowsTheStylesArrow()
+{
+    TestTable t;
+    DateWindow w(t, DBDateEdit::Kind::DateTime);
+    auto *drop = w.date->findChild<QAction *>(QStringLiteral("DropDown"));
+    QVERIFY(drop);
+    QIcon detached = drop->icon();
+    detached.detach(); // a clone of the engine before anything was drawn
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const QIcon expected = w.date->style()->standardIcon(QStyle::SP_ArrowDown, nullptr, w.date);
+    const QIcon copy = drop->icon(); // shares the engine: drawn through it
+    for (int side : {16, 24}) {
+        const QImage want = expected.pixmap(QSize(side, side)).toImage();
+        QVERIFY(!want.isNull());
+        QCOMPARE(drop->icon().pixmap(QSize(side, side)).toImage(), want);
+        QCOMPARE(copy.pixmap(QSize(side, side)).toImage(), want);
+        QCOMPARE(drop->icon().actualSize(QSize(side, side)), expected.actualSize(QSize(side, side)));
+    }
+    QCOMPARE(detached.pixmap(QSize(16, 16)).toImage(), expected.pixmap(QSize(16, 16)).toImage());
 }
 
 QTEST_MAIN(TestDBDateEdit)
