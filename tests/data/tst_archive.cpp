@@ -330,6 +330,14 @@ QByteArray generated(int calls, qsizetype failAt, int kind)
     return out;
 }
 
+// A line put in at the first line start from about the given position on.
+QByteArray withLineAt(QByteArray content, qsizetype at, const QByteArray &line)
+{
+    while (at > 0 && at < content.size() && content[at - 1] != '\n')
+        ++at;
+    return content.insert(at, line + "\r\n");
+}
+
 } // namespace
 
 // The block reader finds lines and parts in one pass, a word at a time: the same lines and parts
@@ -371,6 +379,7 @@ void tst_Archive::blockReaderEqualsSinglePass_data()
         for (int kind = 0; kind < 3; ++kind)
             QTest::addRow("generated, failing in block %d, kind %d", int(at / Block), kind) << generated(400, at + Block / 3 + kind * 900, kind);
     }
+    QTest::newRow("generated, a line longer than a block") << withLineAt(whole, whole.size() / 2, "Lunga\t" + QByteArray(5000, 'y'));
 }
 
 // LoadArchive reads in blocks, on two threads: the same calls, error, line and named date as a
