@@ -52,16 +52,28 @@ struct OutBytes {
     void literal(const QString &, const QByteArray &ansi) { b.append(ansi); }
 };
 
+// Writes straight into the save's buffer; the two-digit numbers and one-character separators
+// that make up nearly every date are written without a loop or a call.
 struct OutChars {
     char *p;
     void digits(int v, int width)
     {
+        if (width <= 2 && v >= 0 && v < 100 && (width == 2 || v >= 10)) {
+            p[0] = char('0' + v / 10);
+            p[1] = char('0' + v % 10);
+            p += 2;
+            return;
+        }
         char buf[12];
         for (int n = digitsBackwards(v, width, buf); n > 0;)
             *p++ = buf[--n];
     }
     void literal(const QString &, const QByteArray &ansi)
     {
+        if (ansi.size() == 1) {
+            *p++ = ansi.front();
+            return;
+        }
         std::memcpy(p, ansi.constData(), size_t(ansi.size()));
         p += ansi.size();
     }
@@ -418,19 +430,29 @@ int RegionalSettings::matchFixed(const Ch *s, qsizetype n, int *v) const
 template<typename Out>
 void RegionalSettings::render(Out &out, const Parts &parts, qint64 key) const
 {
-    const QDate d = DateTimeKey::date(key);
+    // Year, month and day at once, and only for the date's parts: each of QDate's day(), month()
+    // and year() works the whole calendar out again, and a save writes millions of dates.
+    int ymd[3] = {0, 0, 0};
+    bool dated = false;
+    auto date = [&](int i) {
+        if (!dated) {
+            DateTimeKey::date(key).getDate(&ymd[0], &ymd[1], &ymd[2]);
+            dated = true;
+        }
+        return ymd[i];
+    };
     const int ms = DateTimeKey::msOfDay(key);
     const int hour = ms / 3600000, minute = ms / 60000 % 60, second = ms / 1000 % 60;
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
     for (const Part &p : parts) {
         switch (p.token) {
         case Token::Literal: out.literal(p.literal, p.ansiLiteral); break;
-        case Token::Day: out.digits(d.day(), 1); break;
-        case Token::Day2: out.digits(d.day(), 2); break;
-        case Token::Month: out.digits(d.month(), 1); break;
-        case Token::Month2: out.digits(d.month(), 2); break;
-        case Token::Year2: out.digits(d.year() % 100, 2); break;
-        case Token::Year4: out.digits(d.year(), 4); break;
+        case Token::Day: out.digits(date(2), 1); break;
+        case Token::Day2: out.digits(date(2), 2); break;
+        case Token::Month: out.digits(date(1), 1); break;
+        case Token::Month2: out.digits(date(1), 2); break;
+        case Token::Year2: out.digits(date(0) % 100, 2); break;
+        case Token::Year4: out.digits(date(0), 4); break;
         case Token::Hour: out.digits(hour, 1); break;
         case Token::Hour2: out.digits(hour, 2); break;
         case Token::Hour12: out.digits(hour12, 1); break;

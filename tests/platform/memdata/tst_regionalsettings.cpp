@@ -130,6 +130,10 @@ void tst_RegionalSettings::everyLocaleReadsBackWhatItWrites()
         const QByteArray bytes = [&] { QByteArray b; r.appendFormatted(b, v); return b; }();
         const QByteArray context = (r.shortDateFormat() + u" | " + r.longTimeFormat() + u" | " + text).toUtf8();
         QVERIFY2(AnsiCodec::toUnicode(bytes) == text, context.constData()); // nothing lost to "?"
+        // The save's own writer, straight into its buffer.
+        QByteArray buffer(r.maxFormattedSize(), '\0');
+        const char *end = r.formatTo(buffer.data(), v);
+        QVERIFY2(QByteArrayView(buffer.constData(), end - buffer.constData()) == bytes, context.constData());
         QVERIFY2(r.parseExact(text) == v, context.constData());
         QVERIFY2(r.parse(text) == v, context.constData());
         QVERIFY2(r.parseExact(bytes) == v, context.constData());
