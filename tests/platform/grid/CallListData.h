@@ -40,14 +40,9 @@ struct CallListData
             table.first();
     }
 
-    void set(const QString &record) { SampleCall{name, prov, town, when, contact}.write(record); }
-
-    void add(const QString &record)
-    {
-        table.append();
-        set(record);
-        table.post();
-    }
+    SampleCall sample() const { return SampleCall{name, prov, town, when, contact}; }
+    void set(const QString &record) { sample().write(record); }
+    void add(const QString &record) { sample().append(table, record); }
 
     QString nameOf(quint32 id) const { return table.text(id, name); }
 };

@@ -35,14 +35,9 @@ struct GridFixture
             table.first();
     }
 
-    void set(const QString &record) { SampleCall{name, prov, town, when, contact}.write(record); }
-
-    void add(const QString &record)
-    {
-        table.append();
-        set(record);
-        table.post();
-    }
+    SampleCall sample() const { return SampleCall{name, prov, town, when, contact}; }
+    void set(const QString &record) { sample().write(record); }
+    void add(const QString &record) { sample().append(table, record); }
 
     MemField *fieldNamed(const QString &n) const { return table.fieldByName(n); }
     QString nameOf(quint32 id) const { return table.text(id, name); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/memdata/MemField.h"
+#include "platform/memdata/MemTable.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -25,5 +26,13 @@ struct SampleCall
         if (d.isValid())
             when->setAsDateTime(QDateTime(d, QTime(0, 0)));
         contact->setAsString(parts.value(4));
+    }
+
+    // A new call of the table, holding the record, posted.
+    void append(MemTable &table, const QString &record) const
+    {
+        table.append();
+        write(record);
+        table.post();
     }
 };
