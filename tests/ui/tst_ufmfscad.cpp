@@ -1,7 +1,6 @@
 #include "ui/UFMFSCAD.h"
 
 #include "data/UDM1.h"
-#include "platform/editors/Beep.h"
 #include "platform/editors/BevelPanel.h"
 #include "platform/editors/CaptionBox.h"
 #include "platform/editors/DBComboBox.h"
@@ -16,6 +15,7 @@
 #include "platform/memdata/DataSource.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
+#include "tests/support/BeepCounter.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TypedText.h"
 #include "ui/CalStart.h"
@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -455,9 +454,7 @@ void TestUFMFSCAD::aCharacterTheArchiveCannotHoldLeavesTheChoice()
 {
     QFETCH(bool, status);
     QFETCH(QString, typed);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     Program p;
     p.addCall(QStringLiteral("PRIMO"), QStringLiteral("N"), QStringLiteral("S"));
     p.addCall(QStringLiteral("SECONDO"), QStringLiteral("E"), QStringLiteral("N"));
@@ -472,7 +469,7 @@ void TestUFMFSCAD::aCharacterTheArchiveCannotHoldLeavesTheChoice()
         box->lineEdit()->end(false);                   // behind the shown letter, nothing selected
         typeText(box->lineEdit(), typed);
         QCOMPARE(box->shownText(), kept);
-        QCOMPARE(heard, 1);
+        QCOMPARE(heard.count(), 1);
         QCOMPARE(d.DEspletat->text(), QStringLiteral(">>CHIAMATA ESPLETATA<<"));
         QCOMPARE(d.DInGaranzia->text(), QStringLiteral("FUORI GARANZIA"));
         checkStatusStates(d, false);
@@ -510,9 +507,7 @@ void TestUFMFSCAD::editsAndMemosTakeWhatTheArchiveHolds()
     QFETCH(QString, pasted);
     QFETCH(QString, stored);
     QFETCH(int, beeps);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     Program p;
@@ -533,7 +528,7 @@ void TestUFMFSCAD::editsAndMemosTakeWhatTheArchiveHolds()
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         }
         QCOMPARE(shown(), stored);
-        QCOMPARE(heard, beeps);
+        QCOMPARE(heard.count(), beeps);
         click(d.BBInserisci);
         click(d.BBEsci);
     });

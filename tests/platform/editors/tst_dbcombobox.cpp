@@ -1,14 +1,13 @@
 #include "TestTable.h"
 
-#include "platform/editors/Beep.h"
 #include "platform/editors/DBComboBox.h"
+#include "tests/support/BeepCounter.h"
 #include "tests/support/TypedText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -320,9 +319,7 @@ void TestDBComboBox::takesOnlyWhatTheCodePageHolds()
     QFETCH(QString, arrival);
     QFETCH(QString, shown);
     QFETCH(int, beeps);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     TestTable t;
     t.add(QStringLiteral("A"), QStringLiteral("E"));
     Box b(t);
@@ -341,7 +338,7 @@ void TestDBComboBox::takesOnlyWhatTheCodePageHolds()
         typeText(edit, arrival);
     }
     QCOMPARE(b.combo.shownText(), shown);
-    QCOMPARE(heard, beeps);
+    QCOMPARE(heard.count(), beeps);
     const bool refused = shown == QLatin1String("E");
     QCOMPARE(changes.count(), refused ? 0 : 1);
     QCOMPARE(t.table.state() == MemTable::State::Browse, refused);

@@ -1,13 +1,12 @@
 #include "TestTable.h"
+#include "tests/support/BeepCounter.h"
 #include "tests/support/TypedText.h"
 
-#include "platform/editors/Beep.h"
 #include "platform/editors/DBEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -138,9 +137,7 @@ void TestDBEdit::convertsTypedAndPastedLetters()
     QFETCH(QString, pasted);
     QFETCH(QString, shown);
     QFETCH(int, beeps);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     TestTable t;
     t.add(QString(), QStringLiteral("N"));
     EditWindow w(t);
@@ -150,7 +147,7 @@ void TestDBEdit::convertsTypedAndPastedLetters()
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(w.edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w.edit->text(), shown);
-    QCOMPARE(heard, beeps);
+    QCOMPARE(heard.count(), beeps);
     t.table.post();
     QCOMPARE(t.note->asString(), shown);
 }
@@ -185,9 +182,7 @@ void TestDBEdit::aRefusedArrivalLeavesTheTextAsItWas()
     QFETCH(QString, selected);
     QFETCH(bool, editing);
     QFETCH(int, beeps);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     TestTable t;
     t.add(QStringLiteral("ROMA"), QStringLiteral("N"));
     EditWindow w(t);
@@ -204,7 +199,7 @@ void TestDBEdit::aRefusedArrivalLeavesTheTextAsItWas()
     }
     QCOMPARE(w.edit->text(), shown);
     QCOMPARE(w.edit->selectedText(), selected);
-    QCOMPARE(heard, beeps);
+    QCOMPARE(heard.count(), beeps);
     QCOMPARE(t.table.state() == MemTable::State::Edit, editing);
     t.table.post();
     QCOMPARE(t.name->asString(), shown);

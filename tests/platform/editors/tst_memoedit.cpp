@@ -1,11 +1,10 @@
-#include "platform/editors/Beep.h"
 #include "platform/editors/MemoEdit.h"
+#include "tests/support/BeepCounter.h"
 #include "tests/support/TypedText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -144,25 +143,23 @@ void TestMemoEdit::takesOnlyWhatTheCodePageHolds()
     QFETCH(QString, pasted);
     QFETCH(QString, text);
     QFETCH(int, beeps);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     MemoEdit memo;
     memo.setMaxLength(300);
     typeText(&memo, typed);
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(memo.text(), text);
-    QCOMPARE(heard, beeps);
+    QCOMPARE(heard.count(), beeps);
 
     // Without a length limit too.
     memo.setMaxLength(0);
     memo.setText(QString());
-    heard = 0;
+    heard.reset();
     typeText(&memo, typed);
     QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(memo.text(), text);
-    QCOMPARE(heard, beeps);
+    QCOMPARE(heard.count(), beeps);
 }
 
 void TestMemoEdit::everyKeyThatTypesIsFiltered_data()
@@ -199,9 +196,7 @@ void TestMemoEdit::everyKeyThatTypesIsFiltered()
     QFETCH(QString, text);
     QFETCH(int, beeps);
     QFETCH(bool, typing);
-    int heard = 0;
-    Beep::setListener([&heard] { ++heard; });
-    const auto quiet = qScopeGuard([] { Beep::setListener({}); });
+    BeepCounter heard;
     KeyWitness window;
     auto *memo = new MemoEdit(&window);
     memo->setMaxLength(3);
@@ -209,7 +204,7 @@ void TestMemoEdit::everyKeyThatTypesIsFiltered()
     memo->moveCursor(QTextCursor::End);
     QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, typed, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(memo->text(), text);
-    QCOMPARE(heard, beeps);
+    QCOMPARE(heard.count(), beeps);
     // A key that types is the memo's, refused or not; the window sees only the others.
     QCOMPARE(window.keys.isEmpty(), typing);
 }
