@@ -5,6 +5,7 @@
 // bench_archive.
 //
 //   bench_startup [--runs N] [count ...]      default: 7 runs of 10000 100000 1000000
+#include "../PageCache.h"
 #include "../ProcessStatus.h"
 #include "../SqliteImport.h"
 #include "app/Program.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,17 +55,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The save at the end writes past the page cache: each run finds the archive as a start after a
-// recent read does.
-void warm(const QString &file)
-{
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly)) {
-        while (!f.read(1 << 20).isEmpty()) {
-        }
-    }
-}
-
 void measure(const QString &self, const QString &count, int runs)
 {
     QTemporaryDir dir;
@@ -79,7 +68,7 @@ void measure(const QString &self, const QString &count, int runs)
     std::vector<double> shown, end, imports;
     qint64 peakKb = 0;
     for (int r = 0; r < runs; ++r) {
-        warm(archive);
+        readIntoPageCache(archive);
         QProcess one;
         one.setProcessChannelMode(QProcess::SeparateChannels);
         one.start(self, {QStringLiteral("--one"), dir.path()});
@@ -93,7 +82,7 @@ void measure(const QString &self, const QString &count, int runs)
         end.push_back(figures[1].toDouble());
         peakKb = std::max(peakKb, figures[2].toLongLong());
         // Beside each run, so that both figures see the machine alike.
-        warm(archive);
+        readIntoPageCache(archive);
         imports.push_back(sqliteImportSeconds(archive));
     }
     const double import = median(imports);

@@ -3,6 +3,7 @@
 // own, so that the peak resident memory is that of the reading alone.
 //
 //   bench_archive [count ...]      default: 10000 100000 1000000
+#include "../PageCache.h"
 #include "../ProcessStatus.h"
 #include "../SqliteImport.h"
 #include "data/UDM1.h"
@@ -92,9 +93,8 @@ int makeOne(int count, const QString &file)
     source.ScadData->open();
     fill(source, count);
     source.SaveArchive(file);
-    // The save writes past the page cache; read once, the file is measured as a start after a
-    // recent read finds it, and as the sqlite3 import finds it.
-    readWhole(file);
+    // Measured as a start after a recent read finds it, and as the sqlite3 import finds it.
+    readIntoPageCache(file);
     return 0;
 }
 
