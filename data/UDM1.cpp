@@ -139,7 +139,14 @@ void TDM1::DataModuleDestroy()
     try {
         SaveArchive(ProgramFolder + ArchiveFileName);
     } catch (...) {
-        m_journal.reset(); // kept for the next start
+        // Kept for the next start, with what it could not take before if it takes it now.
+        if (m_journal) {
+            try {
+                m_journal->flush();
+            } catch (const DataError &) {
+            }
+        }
+        m_journal.reset();
         throw;
     }
     if (m_journal) {
@@ -177,12 +184,25 @@ QString TDM1::OpenJournal()
     m_journal.reset();
     const QString fileName = journalFileName();
     m_journal = std::make_unique<ChangeJournal>(ScadData, fileName);
+    const QString journal = nativePath(fileName);
+    const QString noJournal = QStringLiteral(" Le modifiche di questa sessione non hanno giornale: saranno salvate solo "
+                                             "all'uscita.");
+    if (m_archiveUnopened) {
+        // Its changes belong to that file: they wait until it can be read.
+        m_journal->hold();
+        if (!QFileInfo::exists(fileName))
+            return QString();
+        return QStringLiteral("Il giornale delle modifiche \"%1\" resta com'e', da applicare quando l'archivio si potra' "
+                              "leggere.")
+                   .arg(journal)
+               + noJournal;
+    }
     const ChangeJournal::Recovery r = m_journal->recover(m_archiveIdentity, now());
     QStringList told;
     if (r.foreign) {
         told << QStringLiteral("Il giornale delle modifiche \"%1\" non appartiene all'archivio letto, che e' cambiato "
                                "dopo: non e' stato applicato ed e' conservato come \"%2\".")
-                    .arg(nativePath(fileName), nativePath(r.setAside));
+                    .arg(journal, nativePath(r.setAside));
     }
     if (r.replayed == 1)
         told << QStringLiteral("E' stata recuperata 1 modifica che l'ultima sessione non aveva salvato nell'archivio.");
@@ -192,8 +212,16 @@ QString TDM1::OpenJournal()
     if (!r.problem.isEmpty()) {
         told << QStringLiteral("Il giornale delle modifiche \"%1\" si legge solo fino alla %2; il giornale intero e' "
                                "conservato come \"%3\".")
-                    .arg(nativePath(fileName), r.problem, nativePath(r.setAside));
+                    .arg(journal, r.problem, nativePath(r.setAside));
     }
+    if (!r.unreadable.isEmpty()) {
+        told << QStringLiteral("Il giornale delle modifiche \"%1\" %2: le modifiche che non sono state applicate restano "
+                               "nel file, che resta com'e' per il prossimo avvio.")
+                        .arg(journal, r.unreadable)
+                    + noJournal;
+    }
+    if (!r.foreignDate.isEmpty())
+        told << foreignDateWarning(fileName, r.foreignDate);
     return told.join(QStringLiteral("\n\n"));
 }
 
@@ -247,9 +275,11 @@ void TDM1::LoadArchive(const QString &fileName)
     m_archiveIdentity = ArchiveIdentity();
     m_foreignDate.clear();
     m_loadedFile = fileName;
+    m_archiveUnopened = false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         m_readFailed = true;
+        m_archiveUnopened = true;
         m_changesAtLoad = ScadData->changeCount();
         throw DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(nativePath(fileName), file.errorString()));
     }
@@ -350,15 +380,18 @@ void TDM1::ReadArchive(QByteArrayView content)
 
 QString TDM1::regionalWarning() const
 {
-    if (m_foreignDate.isEmpty())
-        return QString();
+    return m_foreignDate.isEmpty() ? QString() : foreignDateWarning(m_loadedFile, m_foreignDate);
+}
+
+QString TDM1::foreignDateWarning(const QString &fileName, const QString &dateText) const
+{
     const RegionalSettings &regional = ScadData->regionalSettings();
-    const QString now = regional.format(regional.parse(QStringView(m_foreignDate)).value_or(DateTimeKey::Null));
+    const QString now = regional.format(regional.parse(QStringView(dateText)).value_or(DateTimeKey::Null));
     return QStringLiteral("Il file \"%1\" e' stato scritto con altre impostazioni internazionali (formato della data "
                           "e dell'ora): la data \"%2\" con le impostazioni attuali si legge e si scrive \"%3\". "
                           "Giorni e mesi possono essere stati scambiati, e alla chiusura le date saranno riscritte "
                           "nelle forme attuali.")
-        .arg(nativePath(m_loadedFile), m_foreignDate, now);
+        .arg(nativePath(fileName), dateText, now);
 }
 
 QString TDM1::backupNameFor(const QString &fileName) const

@@ -78,6 +78,7 @@ public:
     // do not write back the same way (empty when each one does), and the start-up warning for it.
     QString foreignDateText() const { return m_foreignDate; }
     QString regionalWarning() const;
+    QString foreignDateWarning(const QString &fileName, const QString &dateText) const;
 
     MemTable *ScadData;
     MemField *ScadDataRagioneSociale;
@@ -118,6 +119,7 @@ private:
     QString m_executablePath;
     std::function<QDateTime()> m_now;
     bool m_readFailed = false;
+    bool m_archiveUnopened = false; // the file is there but could not be opened at all
     quint64 m_changesAtLoad = 0;
     QString m_backupFile;
     ArchiveIdentity m_archiveIdentity;

@@ -1,5 +1,6 @@
 #include "UFMFSCAD.h"
 
+#include "data/ChangeJournal.h"
 #include "data/UDM1.h"
 #include "platform/editors/BevelPanel.h"
 #include "platform/editors/CaptionBox.h"
@@ -336,6 +337,9 @@ void TFMFSCAD::Button1Click(QObject *)
         DM1->ScadDatadesproblema->setAsString(MENote->text());
         DM1->ScadDatadesdifetto->setAsString(MENote1->text());
         DM1->ScadData->post();
+    } catch (const JournalWriteError &e) {
+        // The call is posted and listed; only its copy on disk is missing, and the user is told.
+        MessageBoxes::showError(e.message(), this);
     } catch (const std::exception &) {
         MessageBoxes::showMessage(QStringLiteral("errore post"), this);
         return;

@@ -196,32 +196,48 @@ quint32 MemTable::appendImage(const char *image)
     return id;
 }
 
+// Observers first, from the record's own position and id, so that none of them can be misled by
+// a view that moves the cursor in reaction to the change.
+template<typename Tell>
+void MemTable::tellObservers(Tell tell, std::exception_ptr *firstError)
+{
+    for (RecordObserver *observer : std::vector<RecordObserver *>(m_observers)) {
+        try {
+            tell(observer);
+        } catch (...) {
+            if (!*firstError)
+                *firstError = std::current_exception();
+        }
+    }
+}
+
 void MemTable::postPending()
 {
+    const bool inserting = m_state == State::Insert;
+    std::exception_ptr observerError;
     const char *image = storePending();
     ++m_changeCount;
-    if (m_state == State::Insert) {
-        const quint32 id = appendImage(image);
-        m_pos = recordCount() - 1;
+    quint32 id = m_pendingId;
+    int position = m_pos;
+    if (inserting) {
+        id = appendImage(image);
+        position = recordCount() - 1;
+        m_pos = position;
         m_eof = m_bof = false;
-        m_indexDirty = true;
-        m_modified = false;
-        m_pendingId = Bookmark::NoRecord;
-        setState(State::Browse);
-        notify(DataNotice::Inserted, nullptr, m_pos, id);
-        for (RecordObserver *observer : std::vector<RecordObserver *>(m_observers))
-            observer->recordPosted(*this, m_pos, id, true);
     } else {
-        const quint32 id = m_pendingId;
+        if (m_order[size_t(position)] != id)
+            position = positionOf(id);
+        tellObservers([&](RecordObserver *o) { o->recordChanging(*this, position, id); }, &observerError);
         m_images[id] = image;
-        m_indexDirty = true;
-        m_modified = false;
-        m_pendingId = Bookmark::NoRecord;
-        setState(State::Browse);
-        notify(DataNotice::Updated, nullptr, m_pos);
-        for (RecordObserver *observer : std::vector<RecordObserver *>(m_observers))
-            observer->recordPosted(*this, m_pos, id, false);
     }
+    m_indexDirty = true;
+    m_modified = false;
+    m_pendingId = Bookmark::NoRecord;
+    tellObservers([&](RecordObserver *o) { o->recordPosted(*this, position, id, inserting); }, &observerError);
+    setState(State::Browse);
+    notify(inserting ? DataNotice::Inserted : DataNotice::Updated, nullptr, position, id);
+    if (observerError)
+        std::rethrow_exception(observerError);
 }
 
 void MemTable::cancel()
@@ -257,23 +273,27 @@ void MemTable::remove()
     }
     if (isEmpty())
         throw DataError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    // Captured first: leaving edit tells the views, and they may move the cursor.
+    const int removedAt = m_pos;
+    const quint32 id = m_order[size_t(removedAt)];
     if (m_state == State::Edit) {
         m_modified = false;
         m_pendingId = Bookmark::NoRecord;
         setState(State::Browse);
     }
+    std::exception_ptr observerError;
+    tellObservers([&](RecordObserver *o) { o->recordChanging(*this, removedAt, id); }, &observerError);
     ++m_changeCount;
-    const int removedAt = m_pos;
-    const quint32 id = m_order[size_t(removedAt)];
     m_order.erase(m_order.begin() + removedAt);
     m_images[id] = nullptr;
     m_positionsValid = false;
     m_indexDirty = true;
     m_pos = std::min(removedAt, recordCount() - 1);
     m_eof = m_bof = isEmpty();
+    tellObservers([&](RecordObserver *o) { o->recordRemoved(*this, removedAt, id); }, &observerError);
     notify(DataNotice::Removed, nullptr, removedAt, id);
-    for (RecordObserver *observer : std::vector<RecordObserver *>(m_observers))
-        observer->recordRemoved(*this, removedAt, id);
+    if (observerError)
+        std::rethrow_exception(observerError);
 }
 
 void MemTable::refresh()

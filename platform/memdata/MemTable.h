@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,8 +99,13 @@ public:
     bool eventsEnabled() const { return m_eventsEnabled; }
     void setAfterInsert(std::function<void()> handler) { m_afterInsert = std::move(handler); }
 
-    // Observers of stored changes; told after the views, and what they throw reaches the caller
-    // of post or remove once the change is made.
+    // Observers of stored changes. A post or a removal is told in one order, the same for both:
+    //   1. observers: recordChanging (a changed or removed record, still as it was);
+    //   2. the change is made in the store;
+    //   3. observers: recordPosted or recordRemoved, with the record's own position and id;
+    //   4. the views, through their data sources (they may move the cursor in reaction).
+    // What an observer throws reaches the caller of post or remove once the change is made and
+    // every view has been told.
     void addRecordObserver(RecordObserver *observer);
     void removeRecordObserver(RecordObserver *observer);
 
@@ -136,6 +142,7 @@ private:
     void afterWrite(const MemField *field);
     void notify(DataNotice notice, const MemField *field = nullptr, int position = -1, quint32 id = 0);
     void postPending();
+    template<typename Tell> void tellObservers(Tell tell, std::exception_ptr *firstError);
     quint32 appendImage(const char *image); // a new record at the end; its identity
     void cancelPending();
     void ensurePositions() const;

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void folderNotWritable();
     void archiveThatCannotBeSavedIsToldAtStart();
     void archiveNotReadable();
+    void journalWaitsForAnArchiveNotReadable();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -122,22 +123,33 @@ void tst_Faults::fullTmpfsWhileSaving()
     Program program(folder + "/callistro");
     program.startUp();
     QCOMPARE(DM1->ScadData->recordCount(), 400);
-    // Far more than the disk holds: the journal fills it, says so once, and records no more.
+    // Far more than the disk holds: once the journal fills it, every command says so and keeps
+    // its line for later; what the disk took stays whole.
     QStringList journalErrors;
     for (int i = 0; i < 1000; ++i) {
         try {
             addCall(QString("Chiamata nuova numero %1").arg(i));
+            QVERIFY2(journalErrors.isEmpty(), "a command after a failed one wrote without a gap");
         } catch (const DataError &e) {
             journalErrors << e.message();
         }
     }
     QCOMPARE(DM1->ScadData->recordCount(), 1400);
-    QCOMPARE(journalErrors.size(), 1);
-    QVERIFY2(journalErrors[0].contains("No space left on device"), qPrintable(journalErrors[0]));
+    QVERIFY(!journalErrors.isEmpty());
+    for (const QString &error : journalErrors)
+        QVERIFY2(error.contains("No space left on device") && error.contains("non e' ancora al sicuro"), qPrintable(error));
+    const int kept = 1000 - int(journalErrors.size());
     program.shutDown();
     QCOMPARE(m_shown, QStringList{"Stream write error."});
     QCOMPARE(readAll(archive), previous);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"Chasdata.dat", "Chasdata.jnl"}));
+    // The next start recovers every call the disk took, and nothing torn.
+    TDM1 next;
+    next.setExecutablePath(folder + "/callistro");
+    next.DataModuleCreate();
+    QCOMPARE(next.OpenJournal(), QString("Sono state recuperate %1 modifiche che l'ultima sessione non aveva salvato "
+                                         "nell'archivio.").arg(kept));
+    QCOMPARE(next.ScadData->recordCount(), 400 + kept);
 }
 
 void tst_Faults::folderNotWritable()
@@ -235,6 +247,52 @@ void tst_Faults::archiveNotReadable()
     QCOMPARE(backups.size(), 1);
     QFile::setPermissions(m_dir->filePath(backups[0]), QFileDevice::ReadOwner);
     QCOMPARE(readAll(m_dir->filePath(backups[0])), kArchive);
+}
+
+void tst_Faults::journalWaitsForAnArchiveNotReadable()
+{
+    if (TestFiles::runningAsRoot())
+        RERUN_UNPRIVILEGED("journalWaitsForAnArchiveNotReadable");
+    writeAll(archive(), kArchive);
+    const QString journal = m_dir->filePath("Chasdata.jnl");
+    {
+        // A run that ends without saving leaves a change in the journal.
+        TDM1 killed;
+        killed.setExecutablePath(executable());
+        killed.DataModuleCreate();
+        QCOMPARE(killed.OpenJournal(), QString());
+        killed.ScadData->append();
+        killed.ScadDataRagioneSociale->setAsString("Nuova");
+        killed.ScadData->post();
+    }
+    const QByteArray left = readAll(journal);
+    QVERIFY(!left.isEmpty());
+    QFile::setPermissions(archive(), QFileDevice::Permissions());
+    {
+        // The archive cannot be read: its journal is not called another archive's, and waits.
+        Program program(executable());
+        program.startUp();
+        QCOMPARE(m_shown, (QStringList{QString("Cannot open file \"%1\". Permission denied.").arg(archive()),
+                                       QString("Il giornale delle modifiche \"%1\" resta com'e', da applicare quando "
+                                               "l'archivio si potra' leggere. Le modifiche di questa sessione non hanno "
+                                               "giornale: saranno salvate solo all'uscita.")
+                                           .arg(journal)}));
+        program.shutDown();
+    }
+    QCOMPARE(readAll(journal), left);
+    QCOMPARE(QDir(m_dir->path()).entryList({"Chasdata-*"}), QStringList());
+    QFile::setPermissions(archive(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_shown.clear();
+    {
+        // Once it can be read again, the journal is replayed onto it.
+        Program program(executable());
+        program.startUp();
+        QCOMPARE(m_shown, QStringList{"E' stata recuperata 1 modifica che l'ultima sessione non aveva salvato nell'archivio."});
+        QCOMPARE(DM1->ScadData->recordCount(), 3);
+        program.shutDown();
+    }
+    QVERIFY(readAll(archive()).contains("\r\nNuova\t"));
+    QVERIFY(!QFile::exists(journal));
 }
 
 int main(int argc, char **argv)

@@ -2,15 +2,20 @@
 // next start makes of it.
 #include "data/ArchiveIdentity.h"
 #include "data/ChangeJournal.h"
+#include "data/JournalFormat.h"
 #include "data/UDM1.h"
 #include "platform/memdata/MemField.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemTable.h"
+#include "platform/memdata/RegionalSettings.h"
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -34,6 +39,17 @@ void addCall(TDM1 &dm, const QString &name)
     dm.ScadData->post();
 }
 
+// Every date-time of the store, call by call.
+std::vector<qint64> dateKeys(const TDM1 &dm)
+{
+    std::vector<qint64> keys;
+    for (quint32 id : dm.ScadData->recordOrder()) {
+        for (const MemField *f : {dm.ScadDatadataorichiesta, dm.ScadDatadataointervento, dm.ScadDatadataacquisto})
+            keys.push_back(dm.ScadData->dateTimeKey(id, f));
+    }
+    return keys;
+}
+
 } // namespace
 
 class tst_ChangeJournal : public QObject
@@ -50,14 +66,24 @@ private Q_SLOTS:
     void journalOfAnotherArchiveIsSetAside();
     void unreadableJournalIsSetAside_data();
     void unreadableJournalIsSetAside();
-    void unfinishedLastLineIsDropped();
+    void unfinishedLastLine_data();
+    void unfinishedLastLine();
+    void windowsLineEndsAreRead();
+    void lineForAnotherCallIsRefused_data();
+    void lineForAnotherCallIsRefused();
+    void sameValuesUnderOtherSettings();
+    void earlierFormIsReplayed_data();
+    void earlierFormIsReplayed();
+    void journalThatIsAFolderIsKept();
+    void unreadableJournalIsKept();
+    void setAsideCopyThatFails();
     void damagedLineStopsTheReplay_data();
     void damagedLineStopsTheReplay();
     void previousArchiveKeptAtEachSave();
 
 private:
     // A data module on the folder, read and journaling, as the program starts it.
-    std::unique_ptr<TDM1> start(QString *told = nullptr);
+    std::unique_ptr<TDM1> start(QString *told = nullptr, const RegionalSettings *regional = nullptr);
     // The changes of one run: new calls, a change made through edit, removals, some of them
     // while the views are suspended.
     void makeChanges(TDM1 &dm);
@@ -74,9 +100,10 @@ void tst_ChangeJournal::init()
     QVERIFY(TestFiles::writeAll(archive(), kArchive));
 }
 
-std::unique_ptr<TDM1> tst_ChangeJournal::start(QString *told)
+std::unique_ptr<TDM1> tst_ChangeJournal::start(QString *told, const RegionalSettings *regional)
 {
     auto dm = std::make_unique<TDM1>();
+    dm->ScadData->setRegionalSettings(regional ? *regional : RegionalSettings());
     dm->setExecutablePath(m_dir->filePath("callistro"));
     dm->setClock([] { return QDateTime(QDate(2026, 12, 11), QTime(9, 30, 15)); });
     dm->DataModuleCreate();
@@ -232,30 +259,240 @@ void tst_ChangeJournal::unreadableJournalIsSetAside()
     QCOMPARE(dm->ScadData->recordCount(), 3);
 }
 
-void tst_ChangeJournal::unfinishedLastLineIsDropped()
+void tst_ChangeJournal::unfinishedLastLine_data()
 {
-    QByteArray expected;
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("recovered");
+    QTest::addColumn<QString>("problem");
+    // Torn inside: its checksum fails, the line is kept in the copy and the user told.
+    QTest::newRow("cut inside") << 5 << 1 << "riga 3: la riga e' incompleta";
+    // Whole but for its end: replayed, and the next line starts after an end of its own.
+    QTest::newRow("end lost") << 1 << 2 << QString();
+}
+
+void tst_ChangeJournal::unfinishedLastLine()
+{
+    QFETCH(int, cut);
+    QFETCH(int, recovered);
+    QFETCH(QString, problem);
+    QByteArray expected[2];
     {
         auto dm = start();
         addCall(*dm, "Delta");
-        expected = written(*dm);
+        expected[0] = written(*dm);
         addCall(*dm, "Epsilon");
+        expected[1] = written(*dm);
     }
     QByteArray left = readAll(journal());
-    left.chop(5); // the last line was being written when the run ended
+    left.chop(cut);
     QVERIFY(TestFiles::writeAll(journal(), left));
     QString told;
     {
         auto dm = start(&told);
-        QCOMPARE(told, QString("E' stata recuperata 1 modifica che l'ultima sessione non aveva salvato nell'archivio."));
-        QCOMPARE(written(*dm), expected);
+        QCOMPARE(written(*dm), expected[recovered - 1]);
+        const QString aside = m_dir->filePath("Chasdata-20261211-093015.jnl");
+        if (problem.isEmpty()) {
+            QCOMPARE(told, QString("Sono state recuperate 2 modifiche che l'ultima sessione non aveva salvato nell'archivio."));
+            QVERIFY(!QFile::exists(aside));
+        } else {
+            QVERIFY2(told.contains(QString("si legge solo fino alla %1; il giornale intero e' conservato come \"%2\".")
+                                       .arg(problem, aside)),
+                     qPrintable(told));
+            QCOMPARE(readAll(aside), left);
+        }
         addCall(*dm, "Zeta");
-        expected = written(*dm);
+        expected[0] = written(*dm);
     }
     auto dm = start(&told);
-    QCOMPARE(told, QString("Sono state recuperate 2 modifiche che l'ultima sessione non aveva salvato nell'archivio."));
+    QCOMPARE(told, QString("Sono state recuperate %1 modifiche che l'ultima sessione non aveva salvato nell'archivio.")
+                       .arg(recovered + 1));
+    QCOMPARE(written(*dm), expected[0]);
+}
+
+void tst_ChangeJournal::windowsLineEndsAreRead()
+{
+    QByteArray expected;
+    {
+        auto dm = start();
+        makeChanges(*dm);
+        expected = written(*dm);
+    }
+    QVERIFY(TestFiles::writeAll(journal(), readAll(journal()).replace("\n", "\r\n")));
+    QString told;
+    auto dm = start(&told);
+    QCOMPARE(told, QString("Sono state recuperate 6 modifiche che l'ultima sessione non aveva salvato nell'archivio."));
     QCOMPARE(written(*dm), expected);
+}
+
+void tst_ChangeJournal::lineForAnotherCallIsRefused_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("change") << false << "riga 2: la chiamata modificata non e' quella della riga";
+    QTest::newRow("delete") << true << "riga 2: la chiamata cancellata non e' quella della riga";
+}
+
+// A line whose position names another call than the one it changed (as a list that moved the
+// cursor once made them) is refused, not applied to that call.
+void tst_ChangeJournal::lineForAnotherCallIsRefused()
+{
+    QFETCH(bool, remove);
+    QFETCH(QString, problem);
+    {
+        auto dm = start();
+        dm->ScadData->moveTo(1);
+        if (remove) {
+            dm->ScadData->remove();
+        } else {
+            dm->ScadData->edit();
+            dm->ScadDataRagioneSociale->setAsString("Beta cambiata");
+            dm->ScadData->post();
+        }
+    }
+    QList<QByteArray> lines = readAll(journal()).split('\n');
+    QByteArray payload = lines[1].mid(9);
+    QVERIFY(payload.startsWith(remove ? "D\t1\t" : "U\t1\t"));
+    payload[2] = '2';
+    lines[1] = JournalFormat::line(payload).chopped(1);
+    QVERIFY(TestFiles::writeAll(journal(), lines.join('\n')));
+    QString told;
+    auto dm = start(&told);
+    QVERIFY2(told.startsWith(QString("Il giornale delle modifiche \"%1\" si legge solo fino alla %2;").arg(journal(), problem)),
+             qPrintable(told));
+    QCOMPARE(dm->ScadData->recordCount(), 3);
+    for (quint32 id : dm->ScadData->recordOrder())
+        QVERIFY(!dm->ScadData->text(id, dm->ScadDataRagioneSociale).contains("cambiata"));
+}
+
+void tst_ChangeJournal::sameValuesUnderOtherSettings()
+{
+    // The archive's own dates are read in the settings of each run: here it holds none.
+    QVERIFY(TestFiles::writeAll(archive(), "RagioneSociale\tNumScad\r\nAlfa\t1\r\nBeta\t2\r\nGamma\t3\r\n"));
+    const RegionalSettings american("M/d/yyyy", "h:mm:ss AP");
+    std::vector<qint64> keys;
+    {
+        auto dm = start(nullptr, &american);
+        makeChanges(*dm);
+        dm->ScadData->first();
+        dm->ScadData->edit();
+        dm->ScadDatadataorichiesta->setAsDateTimeKey(DateTimeKey::fromParts(QDate(2024, 3, 4), 45296789));
+        dm->ScadData->post();
+        keys = dateKeys(*dm);
+    }
+    QVERIFY(readAll(journal()).contains("\t2024-03-04T12:34:56.789\t"));
+    QString told;
+    auto dm = start(&told);
+    QCOMPARE(told, QString("Sono state recuperate 7 modifiche che l'ultima sessione non aveva salvato nell'archivio."));
+    QCOMPARE(dateKeys(*dm), keys);
+}
+
+// A journal of the earlier form, dates in the regional text: replayed as written, with the
+// warning of the archive reading when the current settings would write a date otherwise.
+void tst_ChangeJournal::earlierFormIsReplayed_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QString>("warned");
+    QTest::newRow("same settings") << QByteArray("03/04/2024") << QString();
+    QTest::newRow("other settings") << QByteArray("3/4/2024") << "3/4/2024";
+}
+
+void tst_ChangeJournal::earlierFormIsReplayed()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QString, warned);
+    QByteArray header = "A\t" + ArchiveIdentity::of(kArchive).toText();
+    QByteArray change = "U\t1";
+    TDM1 layout;
+    for (int f = 1; f < layout.ScadData->fieldCount(); ++f) {
+        const MemField *field = layout.ScadData->field(f);
+        change += '\t';
+        change += field == layout.ScadDataRagioneSociale ? QByteArray("Beta cambiata")
+                  : field == layout.ScadDatadataacquisto ? date : QByteArray();
+    }
+    QVERIFY(TestFiles::writeAll(journal(), JournalFormat::line(header) + JournalFormat::line(change) + JournalFormat::line("D\t0")));
+    QString told;
+    auto dm = start(&told);
+    QVERIFY2(told.startsWith("Sono state recuperate 2 modifiche"), qPrintable(told));
+    QCOMPARE(told.contains("altre impostazioni internazionali"), !warned.isEmpty());
+    if (!warned.isEmpty())
+        QVERIFY(told.contains(QString("la data \"%1\"").arg(warned)));
+    QCOMPARE(dm->ScadData->recordCount(), 2);
+    QCOMPARE(dm->ScadDataRagioneSociale->asString(), QString("Beta cambiata"));
+    QCOMPARE(dm->ScadDatadataacquisto->asDateTimeKey(), DateTimeKey::fromParts(QDate(2024, 4, 3), 0));
+    // The run goes on in the file's own form.
+    addCall(*dm, "Delta");
+    const QByteArray expected = written(*dm);
+    dm.reset();
+    dm = start(&told);
+    QVERIFY2(told.startsWith("Sono state recuperate 3 modifiche"), qPrintable(told));
+    QCOMPARE(written(*dm), expected);
+}
+
+void tst_ChangeJournal::journalThatIsAFolderIsKept()
+{
+    QVERIFY(QDir().mkdir(journal()));
+    QString told;
+    auto dm = start(&told);
+    QCOMPARE(told, QString("Il giornale delle modifiche \"%1\" non si puo' leggere (Is a directory): le modifiche che non "
+                           "sono state applicate restano nel file, che resta com'e' per il prossimo avvio. Le modifiche "
+                           "di questa sessione non hanno giornale: saranno salvate solo all'uscita.")
+                       .arg(journal()));
+    addCall(*dm, "Delta"); // no error at each command: the user was told once
+    dm->DataModuleDestroy();
+    QVERIFY(QFileInfo(journal()).isDir());
+    QVERIFY(readAll(archive()).contains("\r\nDelta\t"));
+}
+
+void tst_ChangeJournal::unreadableJournalIsKept()
+{
+    if (TestFiles::runningAsRoot())
+        RERUN_UNPRIVILEGED("unreadableJournalIsKept");
+    {
+        auto dm = start();
+        addCall(*dm, "Delta");
+    }
+    const QByteArray left = readAll(journal());
+    QVERIFY(QFile::setPermissions(journal(), QFileDevice::Permissions()));
+    QString told;
+    auto dm = start(&told);
+    QVERIFY2(told.startsWith(QString("Il giornale delle modifiche \"%1\" non si puo' leggere (Permission denied)").arg(journal())),
+             qPrintable(told));
+    QCOMPARE(dm->ScadData->recordCount(), 3);
+    dm.reset(); // killed before saving: the journal still waits, whole
+    QVERIFY(QFile::setPermissions(journal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(readAll(journal()), left);
+    dm = start(&told);
+    QCOMPARE(told, QString("E' stata recuperata 1 modifica che l'ultima sessione non aveva salvato nell'archivio."));
+}
+
+// No copy of a damaged journal could be made: the journal is not cut back, no box names a copy,
+// and this run leaves the file alone.
+void tst_ChangeJournal::setAsideCopyThatFails()
+{
+    {
+        auto dm = start();
+        addCall(*dm, "Delta");
+        addCall(*dm, "Epsilon");
+    }
+    QByteArray damaged = readAll(journal());
+    damaged.replace("Epsilon", "Epsilom");
+    QVERIFY(TestFiles::writeAll(journal(), damaged));
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = old;
+    full.rlim_cur = 16; // far less than the copy
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    QString told;
+    auto dm = start(&told);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(told.contains(QString("Il giornale delle modifiche \"%1\" si legge solo fino alla riga 3: la riga e' "
+                                   "danneggiata, e non se ne puo' conservare una copia:").arg(journal())),
+             qPrintable(told));
     QCOMPARE(QDir(m_dir->path()).entryList({"Chasdata-*"}), QStringList());
+    addCall(*dm, "Zeta");
+    QCOMPARE(readAll(journal()), damaged);
 }
 
 void tst_ChangeJournal::damagedLineStopsTheReplay_data()

@@ -13,12 +13,16 @@
 class ProgramWindows
 {
 public:
-    explicit ProgramWindows(const QString &executablePath)
+    // journalTold: when given, the journal is opened as at start-up, and what the user would be
+    // told of it lands there.
+    explicit ProgramWindows(const QString &executablePath, QString *journalTold = nullptr)
     {
         m_dm = std::make_unique<TDM1>();
         DM1 = m_dm.get();
         m_dm->setExecutablePath(executablePath);
         m_dm->DataModuleCreate();
+        if (journalTold)
+            *journalTold = m_dm->OpenJournal();
         m_main = std::make_unique<TFFMAIN>();
         FFMAIN = m_main.get();
         m_editor = std::make_unique<TFMFSCAD>();
@@ -27,6 +31,7 @@ public:
         FFINFO = m_info.get();
     }
 
+    // Without a save: the data module goes as a killed run's would, leaving the archive untouched.
     ~ProgramWindows()
     {
         m_info.reset();
