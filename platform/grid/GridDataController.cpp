@@ -101,9 +101,9 @@ void GridDataController::recordChanged(const MemField *)
         emit rowChanged(m_focusedRow);
 }
 
-void GridDataController::recordInserted(int position)
+void GridDataController::recordInserted(int, unsigned recordId)
 {
-    const quint32 id = table()->recordOrder()[size_t(position)];
+    const quint32 id = recordId;
     if (!accepts(id)) {
         // The post left the cursor on a record that is not listed.
         refocus(Refocus::Keep);
@@ -125,9 +125,9 @@ void GridDataController::recordRemoved(int, unsigned recordId)
     emit rowsReset();
 }
 
-void GridDataController::recordUpdated(int position)
+void GridDataController::recordUpdated(int, unsigned recordId)
 {
-    const quint32 id = table()->recordOrder()[size_t(position)];
+    const quint32 id = recordId;
     eraseRecord(id);
     if (accepts(id))
         insertRecord(id);

@@ -134,9 +134,9 @@ private:
     void dataSetChanged() override;
     void dataSetScrolled() override;
     void recordChanged(const MemField *field) override;
-    void recordInserted(int position) override;
+    void recordInserted(int position, unsigned recordId) override;
     void recordRemoved(int position, unsigned recordId) override;
-    void recordUpdated(int position) override;
+    void recordUpdated(int position, unsigned recordId) override;
 
     bool accepts(quint32 recordId) const;
     std::vector<GridSortKey> allKeys() const;

@@ -33,10 +33,11 @@ protected:
     virtual void stateChanged() {}
     // Sent just before a post: a control holding an unwritten value writes it now.
     virtual void updateRecord() {}
-    // Finer notices for views that keep their own order of the records.
-    virtual void recordInserted(int /*position*/) { dataSetChanged(); }
+    // Finer notices for views that keep their own order of the records. They name the record
+    // itself: an earlier link may have moved the cursor already, so it is never read back.
+    virtual void recordInserted(int /*position*/, unsigned /*recordId*/) { dataSetChanged(); }
     virtual void recordRemoved(int /*position*/, unsigned /*recordId*/) { dataSetChanged(); }
-    virtual void recordUpdated(int /*position*/) { dataSetChanged(); }
+    virtual void recordUpdated(int /*position*/, unsigned /*recordId*/) { dataSetChanged(); }
 
 private:
     friend class DataSource;

@@ -69,9 +69,9 @@ void DataSource::notify(DataNotice notice, const MemField *field, int position, 
         case DataNotice::Record: link->recordChanged(field); break;
         case DataNotice::State: link->stateChanged(); break;
         case DataNotice::UpdateRecord: link->updateRecord(); break;
-        case DataNotice::Inserted: link->recordInserted(position); break;
+        case DataNotice::Inserted: link->recordInserted(position, id); break;
         case DataNotice::Removed: link->recordRemoved(position, id); break;
-        case DataNotice::Updated: link->recordUpdated(position); break;
+        case DataNotice::Updated: link->recordUpdated(position, id); break;
         }
     }
 }

@@ -4,8 +4,10 @@
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
+#include "platform/memdata/RecordObserver.h"
 
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,9 +34,47 @@ protected:
             pendingField = nullptr;
         }
     }
-    void recordInserted(int p) override { log << QString("inserted:%1").arg(p); }
-    void recordRemoved(int p, unsigned) override { log << QString("removed:%1").arg(p); }
-    void recordUpdated(int p) override { log << QString("updated:%1").arg(p); }
+    void recordInserted(int p, unsigned id) override
+    {
+        log << QString("inserted:%1#%2").arg(p).arg(id);
+        react();
+    }
+    void recordRemoved(int p, unsigned id) override
+    {
+        log << QString("removed:%1#%2").arg(p).arg(id);
+        react();
+    }
+    void recordUpdated(int p, unsigned id) override
+    {
+        log << QString("updated:%1#%2").arg(p).arg(id);
+        react();
+    }
+
+public:
+    // What a list does when the changed record leaves it: the cursor goes elsewhere.
+    std::function<void()> react = [] {};
+};
+
+// Writes down what an observer of stored changes is told, into the same log as the views.
+class ObserverRecorder : public RecordObserver
+{
+public:
+    explicit ObserverRecorder(QStringList *log) : m_log(log) {}
+    bool failPost = false;
+    void recordChanging(const MemTable &t, int p, quint32 id) override
+    {
+        *m_log << QString("changing:%1#%2 %3").arg(p).arg(id).arg(t.text(id, t.field(1)));
+    }
+    void recordPosted(const MemTable &t, int p, quint32 id, bool inserted) override
+    {
+        *m_log << QString("%1:%2#%3 %4").arg(inserted ? "observed insert" : "observed post").arg(p).arg(id).arg(t.text(id, t.field(1)));
+        if (failPost)
+            throw DataError("the disk is full");
+    }
+    void recordRemoved(const MemTable &, int p, quint32 id) override { *m_log << QString("observed removal:%1#%2").arg(p).arg(id); }
+
+private:
+    QStringList *m_log;
 };
 
 struct Fixture {
@@ -95,6 +135,8 @@ private Q_SLOTS:
     void locateByIndex();
     void afterInsertAndEventsOff();
     void viewsAreTold();
+    void observersHearFirstOfTheRecordItself();
+    void observerErrorReachesTheCallerAfterTheViews();
     void updateRecordComesBeforePost();
     void suspendedViewsGetOneRefresh();
     void closeDropsEverything();
@@ -366,6 +408,63 @@ void tst_MemTable::afterInsertAndEventsOff()
     QCOMPARE(f.table.recordCount(), 2);
 }
 
+// A view that moves the cursor in reaction to a change (a list the record leaves) cannot mislead
+// an observer: observers hear first, of the record's own position and id.
+void tst_MemTable::observersHearFirstOfTheRecordItself()
+{
+    Fixture f;
+    f.add("a");
+    f.add("b");
+    f.add("c");
+    DataSource source;
+    source.setTable(&f.table);
+    Recorder view;
+    view.setDataSource(&source);
+    view.react = [&f] { f.table.first(); };
+    ObserverRecorder observer(&view.log);
+    f.table.addRecordObserver(&observer);
+
+    f.table.moveTo(1);
+    view.log.clear();
+    f.table.edit();
+    f.name->setAsString("B");
+    f.table.post();
+    QCOMPARE(view.log, (QStringList{"state", "field:Name", "update", "changing:1#2 b", "observed post:1#2 B", "state",
+                                    "updated:1#2", "scrolled"}));
+    f.table.last();
+    view.log.clear();
+    f.table.remove();
+    QCOMPARE(view.log, (QStringList{"changing:2#3 c", "observed removal:2#3", "removed:2#3", "scrolled"}));
+    view.log.clear();
+    f.table.append();
+    f.name->setAsString("d");
+    f.table.post();
+    QCOMPARE(view.log.mid(3), (QStringList{"update", "observed insert:2#4 d", "state", "inserted:2#4", "scrolled"}));
+    f.table.removeRecordObserver(&observer);
+}
+
+void tst_MemTable::observerErrorReachesTheCallerAfterTheViews()
+{
+    Fixture f;
+    f.add("a");
+    DataSource source;
+    source.setTable(&f.table);
+    Recorder view;
+    view.setDataSource(&source);
+    ObserverRecorder observer(&view.log);
+    observer.failPost = true;
+    f.table.addRecordObserver(&observer);
+    f.table.append();
+    f.name->setAsString("b");
+    view.log.clear();
+    QVERIFY_THROWS_EXCEPTION(DataError, f.table.post());
+    // The record is stored and every view was told before the error came out.
+    QCOMPARE(view.log, (QStringList{"update", "observed insert:1#2 b", "state", "inserted:1#2"}));
+    QCOMPARE(f.table.recordCount(), 2);
+    QCOMPARE(f.table.state(), MemTable::State::Browse);
+    f.table.removeRecordObserver(&observer);
+}
+
 void tst_MemTable::viewsAreTold()
 {
     Fixture f;
@@ -379,7 +478,7 @@ void tst_MemTable::viewsAreTold()
     r.log.clear();
     f.name->setAsString("a");
     f.table.post();
-    QCOMPARE(r.log, (QStringList{"field:Name", "update", "state", "inserted:0"}));
+    QCOMPARE(r.log, (QStringList{"field:Name", "update", "state", "inserted:0#1"}));
     r.log.clear();
     QVERIFY(r.edit()); // AutoEdit
     QCOMPARE(f.table.state(), MemTable::State::Edit);
@@ -393,7 +492,7 @@ void tst_MemTable::viewsAreTold()
     r.log.clear();
     f.table.first();
     f.table.remove();
-    QCOMPARE(r.log, (QStringList{"scrolled", "removed:0"}));
+    QCOMPARE(r.log, (QStringList{"scrolled", "removed:0#1"}));
     r.log.clear();
     f.table.close();
     QCOMPARE(r.log, (QStringList{"active", "dataset"}));
