@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -38,6 +39,18 @@ void Program::startUp(const TerminationSignals *termination)
         DM1->setExecutablePath(m_executablePath);
     CallistroApplication::guarded([] { DM1->DataModuleCreate(); });
     faces.join();
+    CallistroApplication::guarded([] {
+        const QString backup = DM1->backupOffer();
+        if (!backup.isEmpty()
+            && MessageBoxes::confirm(QStringLiteral("L'archivio \"%1\" non e' quello a cui appartiene il giornale delle "
+                                                    "modifiche \"%2\": forse un salvataggio e' stato interrotto. La copia "
+                                                    "\"%3\" e' quella giusta.\n\nRipristinare la copia e applicarvi il "
+                                                    "giornale? L'archivio di adesso sara' conservato.")
+                                         .arg(QDir::toNativeSeparators(ProgramFolder + ArchiveFileName),
+                                              QDir::toNativeSeparators(DM1->journalFileName()),
+                                              QDir::toNativeSeparators(backup))))
+            DM1->useBackup(backup);
+    });
     CallistroApplication::guarded([] {
         const QString recovered = DM1->OpenJournal();
         if (!recovered.isEmpty())
@@ -74,6 +87,12 @@ void Program::shutDown()
             destroyDataModuleReportingOnStandardError();
         else
             CallistroApplication::guarded([] { DM1->DataModuleDestroy(); });
+        if (!DM1->saveNotice().isEmpty()) {
+            if (m_endingOnSignal)
+                std::fprintf(stderr, "%s\n", qUtf8Printable(DM1->saveNotice()));
+            else
+                MessageBoxes::showMessage(DM1->saveNotice());
+        }
         m_dataModule.reset();
         DM1 = nullptr;
     }
@@ -120,6 +139,8 @@ int runProgram(int argc, char **argv)
 
     CallistroApplication app(argc, argv);
     TerminationSignals termination;
+    // A file-size limit is a full disk to the program: the write fails and the user is told.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // Two copies on one folder would each write their own calls over the other's at the end.
     QLockFile lock(TDM1::folderOf(QCoreApplication::applicationFilePath()) + QStringLiteral("Chasdata.lock"));

@@ -1,5 +1,7 @@
 #include "ChangeJournal.h"
 
+#include "FileOps.h"
+
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/FieldKind.h"
 #include "platform/memdata/MemField.h"
@@ -25,16 +27,6 @@ QString nativePath(const QString &fileName) { return QDir::toNativeSeparators(fi
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// A new name in a folder lasts only once the folder itself is on the disk.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool parsePosition(QByteArrayView text, int *position)
 {
     bool ok = false;
@@ -47,7 +39,7 @@ enum class Found { Nothing, Read, Unreadable };
 // The whole file; errno's reason when it exists but cannot be read (a folder, no permission).
 Found readWhole(const QString &fileName, QByteArray *content, QString *reason)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = FileOps::open(fileName, O_RDONLY);
     if (fd < 0) {
         if (errno == ENOENT)
             return Found::Nothing;
@@ -136,17 +128,28 @@ QString ChangeJournal::asideName(const QDateTime &now) const
 // A copy counts only once it reads back the same, byte for byte.
 bool ChangeJournal::setAsideCopy(const QByteArray &content, const QString &name) const
 {
-    QSaveFile copy(name);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.commit())
+    if (!FileOps::writeFile(name, content, m_mode))
         return false;
     QByteArray back;
     QString reason;
     if (readWhole(name, &back, &reason) != Found::Read || back != content) {
-        QFile::remove(name);
+        FileOps::unlink(name);
         return false;
     }
-    syncFolder(QFileInfo(name).path());
     return true;
+}
+
+bool ChangeJournal::archiveNamed(const QString &fileName, ArchiveIdentity *archive)
+{
+    QByteArray content;
+    QString reason;
+    if (readWhole(fileName, &content, &reason) != Found::Read)
+        return false;
+    const qsizetype headerEnd = content.indexOf('\n');
+    const std::optional<QByteArrayView> header =
+        headerEnd < 0 ? std::nullopt : JournalFormat::payloadOf(QByteArrayView(content).first(headerEnd));
+    const std::vector<QByteArrayView> parts = header ? JournalFormat::split(*header) : std::vector<QByteArrayView>();
+    return parts.size() == 2 && (parts[0] == "A2" || parts[0] == "A") && ArchiveIdentity::fromText(parts[1], archive);
 }
 
 ChangeJournal::Recovery ChangeJournal::recover(const ArchiveIdentity &archive, const QDateTime &now)
@@ -177,14 +180,14 @@ ChangeJournal::Recovery ChangeJournal::recover(const ArchiveIdentity &archive, c
         if (!known || !ArchiveIdentity::fromText(parts[1], &named) || !(named == archive)) {
             recovery.foreign = true;
             recovery.setAside = asideName(now);
-            if (!QFile::rename(m_fileName, recovery.setAside)) {
+            if (FileOps::rename(m_fileName, recovery.setAside) != 0) {
                 recovery.foreign = false;
                 recovery.setAside.clear();
                 recovery.unreadable = QStringLiteral("non appartiene all'archivio letto e non si puo' mettere da parte");
                 m_held = true;
                 return recovery;
             }
-            syncFolder(QFileInfo(m_fileName).path());
+            FileOps::syncFolder(QFileInfo(m_fileName).path());
         } else {
             m_form = parts[0] == "A2" ? Form::Checked : Form::Positional;
             qsizetype validEnd = headerEnd + 1;
@@ -367,6 +370,12 @@ void ChangeJournal::write(QByteArray payload)
     writeOut();
 }
 
+void ChangeJournal::ensureOnDisk()
+{
+    if (!m_held && (m_goodSize == 0 || !m_unwritten.empty()))
+        writeOut();
+}
+
 void ChangeJournal::flush()
 {
     if (!m_held && !m_unwritten.empty())
@@ -391,8 +400,8 @@ void ChangeJournal::writeOut()
 
     const auto fail = [this](int error) {
         // Cut a torn line off now: the run may end before another write would.
-        if (m_fd >= 0 && ::ftruncate(m_fd, m_goodSize) == 0)
-            ::fdatasync(m_fd);
+        if (m_fd >= 0 && FileOps::ftruncate(m_fd, m_goodSize) == 0)
+            FileOps::fdatasync(m_fd);
         closeFile();
         return JournalWriteError(QStringLiteral("Il giornale delle modifiche \"%1\" non si puo' scrivere (%2): l'elenco e' "
                                                 "aggiornato, ma la modifica non e' ancora al sicuro sul disco. Il "
@@ -401,29 +410,33 @@ void ChangeJournal::writeOut()
     };
     if (m_fd < 0) {
         if (fresh)
-            QDir().mkpath(QFileInfo(m_fileName).path());
-        m_fd = ::open(QFile::encodeName(m_fileName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            FileOps::makePath(QFileInfo(m_fileName).path(), 0700);
+        m_fd = FileOps::open(m_fileName, O_WRONLY | O_CREAT, m_mode);
         if (m_fd < 0)
+            throw fail(errno);
+        // No more readable than the archive, whoever made the file.
+        struct stat st;
+        if (::fstat(m_fd, &st) == 0 && (st.st_mode & 07777 & ~m_mode) != 0 && FileOps::fchmod(m_fd, m_mode) != 0)
             throw fail(errno);
     }
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         throw fail(errno);
-    if (st.st_size != m_goodSize && ::ftruncate(m_fd, m_goodSize) != 0)
+    if (st.st_size != m_goodSize && FileOps::ftruncate(m_fd, m_goodSize) != 0)
         throw fail(errno);
     qsizetype done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::pwrite(m_fd, data.constData() + done, size_t(data.size() - done), m_goodSize + done);
+        const ssize_t n = FileOps::pwrite(m_fd, data.constData() + done, size_t(data.size() - done), m_goodSize + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             throw fail(n < 0 ? errno : ENOSPC);
         done += n;
     }
-    if (::fdatasync(m_fd) != 0)
+    if (FileOps::fdatasync(m_fd) != 0)
         throw fail(errno);
     if (fresh)
-        syncFolder(QFileInfo(m_fileName).path());
+        FileOps::syncFolder(QFileInfo(m_fileName).path());
     m_goodSize += data.size();
     m_needsLineEnd = false;
     m_unwritten.clear();
@@ -434,6 +447,6 @@ void ChangeJournal::discard()
     detach();
     if (m_held)
         return; // not ours to remove: it waits for the archive it belongs to, or to be read
-    if (QFile::exists(m_fileName) && QFile::remove(m_fileName))
-        syncFolder(QFileInfo(m_fileName).path());
+    if (QFile::exists(m_fileName) && FileOps::unlink(m_fileName) == 0)
+        FileOps::syncFolder(QFileInfo(m_fileName).path());
 }

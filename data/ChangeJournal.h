@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <sys/types.h>
 #include <vector>
 
 class MemField;
@@ -50,6 +51,8 @@ public:
     // journal records the table's changes until detach(). A file that cannot be read, or whose
     // damaged part cannot be set aside, is left as it is and this run records nothing in it.
     Recovery recover(const ArchiveIdentity &archive, const QDateTime &now);
+    // The archive a journal file names in its first line; false when it names none.
+    static bool archiveNamed(const QString &fileName, ArchiveIdentity *archive);
     // Leaves the file as it is, for an archive that could not be read: records nothing.
     void hold();
     bool isHeld() const { return m_held; }
@@ -58,6 +61,10 @@ public:
     // Writes what an earlier failure left unwritten; throws JournalWriteError when it still fails.
     void flush();
     bool hasUnwritten() const { return !m_unwritten.empty(); }
+    // The file, with its first line at least, on disk: what names the archive it belongs to.
+    void ensureOnDisk();
+    // The permission bits the file is made with (never wider than the archive's).
+    void setFileMode(mode_t mode) { m_mode = mode; }
     // After a successful save the changes are in the archive: the file goes, unless it was held.
     void discard();
     // Whether the file can be made where it is meant to lie.
@@ -84,6 +91,7 @@ private:
     ArchiveIdentity m_archive;
     JournalFormat::Form m_form = JournalFormat::Form::Checked;
     int m_fd = -1;
+    mode_t m_mode = 0666;
     qint64 m_goodSize = 0;        // the file's bytes known whole, up to a line end
     bool m_needsLineEnd = false;  // the last line replayed had lost its end
     std::vector<QByteArray> m_unwritten;

@@ -1,5 +1,7 @@
 #include "DirectFileOutput.h"
 
+#include "FileOps.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +95,7 @@ void DirectFileOutput::waitIdle()
 bool DirectFileOutput::writeAll(const char *data, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
+        const ssize_t n = FileOps::write(m_fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
         // A file system that took the flag but not a direct write of these blocks: the plain way.

@@ -5,6 +5,7 @@
 #include "ChangeJournal.h"
 #include "DeviceOutput.h"
 #include "DirectFileOutput.h"
+#include "FileOps.h"
 
 #include "platform/memdata/AnsiCodec.h"
 #include "platform/memdata/DataError.h"
@@ -21,6 +22,8 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringList>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +62,8 @@ ArchiveIdentity identityOfFile(const QString &fileName)
 using namespace ArchiveFormat;
 
 QString nativePath(const QString &fileName) { return QDir::toNativeSeparators(fileName); }
+
+QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 DataError cannotCreate(const QString &fileName, const QString &reason)
 {
@@ -184,6 +189,7 @@ QString TDM1::OpenJournal()
     m_journal.reset();
     const QString fileName = journalFileName();
     m_journal = std::make_unique<ChangeJournal>(ScadData, fileName);
+    m_journal->setFileMode(filesMode());
     const QString journal = nativePath(fileName);
     const QString noJournal = QStringLiteral(" Le modifiche di questa sessione non hanno giornale: saranno salvate solo "
                                              "all'uscita.");
@@ -223,6 +229,29 @@ QString TDM1::OpenJournal()
     if (!r.foreignDate.isEmpty())
         told << foreignDateWarning(fileName, r.foreignDate);
     return told.join(QStringLiteral("\n\n"));
+}
+
+QString TDM1::backupOffer() const
+{
+    if (m_archiveUnopened || m_journal)
+        return QString();
+    ArchiveIdentity named;
+    if (!ChangeJournal::archiveNamed(journalFileName(), &named) || named == m_archiveIdentity)
+        return QString();
+    for (const QString &folder : {ProgramFolder, stateFolderFor(ProgramFolder)}) {
+        const QString candidate = folder + PreviousArchiveFileName;
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.size() == named.size() && identityOfFile(candidate) == named)
+            return candidate;
+    }
+    return QString();
+}
+
+void TDM1::useBackup(const QString &backup)
+{
+    LoadArchive(backup);
+    // The archive's own file stays as it is until the save, which keeps it as a dated copy.
+    m_readFromBackup = true;
 }
 
 QString TDM1::archiveSaveProblem() const
@@ -276,12 +305,20 @@ void TDM1::LoadArchive(const QString &fileName)
     m_foreignDate.clear();
     m_loadedFile = fileName;
     m_archiveUnopened = false;
+    m_readFromBackup = false;
+    m_loadedSize = -1;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         m_readFailed = true;
         m_archiveUnopened = true;
         m_changesAtLoad = ScadData->changeCount();
         throw DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(nativePath(fileName), file.errorString()));
+    }
+    // What the file was when read, to tell at the save whether another program changed it since.
+    struct stat st;
+    if (::fstat(file.handle(), &st) == 0) {
+        m_loadedSize = st.st_size;
+        m_loadedMtime = st.st_mtim;
     }
 
     ArchiveReader reader(ScadData, m_readThreads, m_readBlockSize);
@@ -408,9 +445,8 @@ QString TDM1::backupNameFor(const QString &fileName) const
 QString TDM1::makeBackup(const QString &fileName)
 {
     const QString name = backupNameFor(fileName);
-    QFile source(fileName);
-    if (!source.copy(name))
-        throw DataError(source.errorString());
+    if (!FileOps::copyFile(fileName, name, filesMode()))
+        throw DataError(reasonOf(errno));
     return name;
 }
 
@@ -419,7 +455,75 @@ QString TDM1::renameToBackup(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         return QString();
     const QString name = backupNameFor(fileName);
-    return QFile::rename(fileName, name) ? name : QString();
+    if (FileOps::rename(fileName, name) != 0)
+        return QString();
+    FileOps::syncFolder(QFileInfo(name).path());
+    return name;
+}
+
+mode_t TDM1::filesMode() const
+{
+    struct stat st;
+    const QByteArray archive = QFile::encodeName(resolvedArchive(ProgramFolder + ArchiveFileName));
+    if (::stat(archive.constData(), &st) == 0)
+        return mode_t(st.st_mode & 0666);
+    // No archive yet: as the user's mask makes a new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode_t(0666 & ~mask);
+}
+
+QFileDevice::Permissions TDM1::filesPermissions() const
+{
+    const mode_t mode = filesMode();
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser}, {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto &[bit, permission] : bits) {
+        if (mode & bit)
+            p |= permission;
+    }
+    return p;
+}
+
+QString TDM1::resolvedArchive(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isSymLink())
+        return fileName;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+// Another program may have written the archive since it was read (a sync client, a restored
+// backup, a second computer): that version is kept as a dated copy before ours replaces it.
+bool TDM1::keepChangeFromOutside(const QString &target)
+{
+    struct stat st;
+    // A file that could not be opened is kept by the save's own rule for a failed reading.
+    if (m_archiveUnopened || ::stat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const bool wasRead = m_loadedSize >= 0 && !m_readFromBackup;
+    if (wasRead && st.st_size == m_loadedSize && st.st_mtim.tv_sec == m_loadedMtime.tv_sec
+        && st.st_mtim.tv_nsec == m_loadedMtime.tv_nsec)
+        return false;
+    if (wasRead && identityOfFile(target) == m_archiveIdentity)
+        return false;
+    const bool folderWritable = QFileInfo(QFileInfo(target).path()).isWritable();
+    const QString copy = folderWritable ? backupNameFor(target) : backupNameFor(stateFolderFor(ProgramFolder) + ArchiveFileName);
+    FileOps::makePath(QFileInfo(copy).path(), 0700);
+    if (!FileOps::copyFile(target, copy, filesMode()))
+        throw DataError(QStringLiteral("L'archivio \"%1\" non e' piu' quello letto all'avvio (un altro programma l'ha "
+                                       "cambiato) e non se ne puo' conservare una copia: %2. L'archivio non e' stato "
+                                       "sovrascritto.")
+                            .arg(nativePath(target), reasonOf(errno)));
+    m_saveNotice = QStringLiteral("L'archivio \"%1\" non era piu' quello letto all'avvio: un altro programma l'aveva "
+                                  "cambiato. Quella versione e' conservata come \"%2\"; l'archivio ora contiene le "
+                                  "chiamate di questa sessione.")
+                       .arg(nativePath(target), nativePath(copy));
+    return true;
 }
 
 void TDM1::SaveArchive(const QString &fileName)
@@ -427,58 +531,162 @@ void TDM1::SaveArchive(const QString &fileName)
     if (!ScadData->isActive())
         return;
     ScadData->checkBrowseMode();
-    if (m_readFailed) {
-        // Nothing entered after a reading that failed: the file stays exactly as it was.
-        if (ScadData->changeCount() == m_changesAtLoad)
-            return;
-        if (m_backupFile.isEmpty())
-            m_backupFile = renameToBackup(fileName);
-    }
-
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isWritable())
+    // Nothing entered after a reading that failed: the file stays exactly as it was.
+    if (m_readFailed && ScadData->changeCount() == m_changesAtLoad)
+        return;
+    // A link stays a link: the file it names is the archive.
+    const QString target = resolvedArchive(fileName);
+    const bool changedOutside = keepChangeFromOutside(target);
+    const bool folderWritable = QFileInfo(QFileInfo(target).path()).isWritable();
+    if (m_readFailed && m_backupFile.isEmpty() && folderWritable)
+        m_backupFile = renameToBackup(target);
+    const QFileInfo info(target);
+    if (info.isDir())
+        throw cannotCreate(fileName, reasonOf(EISDIR));
+    if (info.exists() && !info.isWritable())
         throw cannotCreate(fileName, QStringLiteral("Permission denied"));
-    // A folder that takes no new file, with an archive that may be written: the archive is
-    // written in place, as a plain write would, and the previous one is kept beside the journal.
-    const bool inPlace = target.exists() && !QFileInfo(target.path()).isWritable();
-    if (inPlace)
-        keepPrevious(fileName, QFileInfo(journalFileName()).path() + u'/' + PreviousArchiveFileName, true);
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(inPlace);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotCreate(fileName, file.errorString());
-
-    bool written = false;
-    {
-        DirectFileOutput output(file.handle(), ArchiveChunk + maxArchiveLine());
-        written = WriteArchive(output);
-    }
-    if (!written)
-        throw DataError(QStringLiteral("Stream write error"));
-    if (!inPlace)
-        keepPrevious(fileName, target.path() + u'/' + PreviousArchiveFileName, false);
-    if (!file.commit())
-        throw DataError(QStringLiteral("Stream write error"));
+    // Only the file as it was read whole may become the previous archive.
+    const bool readWhole = !m_readFailed && !changedOutside && QFileInfo::exists(target);
+    if (QFileInfo::exists(target) && !folderWritable)
+        saveInPlace(target, readWhole);
+    else
+        saveByRename(target, readWhole);
     m_readFailed = false;
 }
 
+namespace {
+
+// A new file beside target, that no one else has: its descriptor and name.
+int openBeside(const QString &target, mode_t mode, QString *name)
+{
+    const QFileInfo info(target);
+    for (int n = 0; n < 100; ++n) {
+        *name = info.path() + QStringLiteral("/.") + info.fileName() + u'.' + QString::number(::getpid()) + u'-'
+                + QString::number(n);
+        const int fd = FileOps::open(*name, O_WRONLY | O_CREAT | O_EXCL, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The new archive beside, synced, then renamed over the old one: the file under the archive's
+// name is always one whole archive, the old or the new.
+void TDM1::saveByRename(const QString &target, bool readWhole)
+{
+    const QString folder = QFileInfo(target).path();
+    const mode_t mode = filesMode();
+    QString temp;
+    int fd = openBeside(target, mode, &temp);
+    if (fd < 0)
+        throw cannotCreate(target, reasonOf(errno));
+    bool renamed = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (fd >= 0)
+            ::close(fd);
+        if (!renamed)
+            FileOps::unlink(temp);
+    });
+    bool written = FileOps::fchmod(fd, mode) == 0;
+    if (written) {
+        DirectFileOutput output(fd, ArchiveChunk + maxArchiveLine());
+        written = WriteArchive(output);
+    }
+    if (!written || FileOps::fsync(fd) != 0 || ::close(fd) != 0) {
+        fd = -1;
+        throw DataError(QStringLiteral("Stream write error"));
+    }
+    fd = -1;
+    if (readWhole)
+        keepPrevious(target, folder + u'/' + PreviousArchiveFileName, false);
+    if (FileOps::rename(temp, target) != 0)
+        throw DataError(QStringLiteral("Stream write error"));
+    renamed = true;
+    FileOps::syncFolder(folder);
+}
+
+// A folder that takes no new file, with an archive that may be written: the archive is written
+// in place. First a whole, synced copy of what is there goes where the program can write (the
+// previous archive beside the journal, or a dated copy when the file is not the one read), and
+// the journal is on disk naming the archive: a write cut short is put right from the copy, or
+// found at the next start.
+void TDM1::saveInPlace(const QString &target, bool readWhole)
+{
+    const QString stateFolder = QFileInfo(journalFileName()).path();
+    FileOps::makePath(stateFolder, 0700);
+    const QString copy = readWhole ? stateFolder + u'/' + PreviousArchiveFileName
+                                   : backupNameFor(stateFolder + u'/' + ArchiveFileName);
+    const bool copied = FileOps::copyFile(target, copy, filesMode());
+    if (!copied || (readWhole && identityOfFile(copy) != m_archiveIdentity)) {
+        throw DataError(QStringLiteral("L'archivio \"%1\" si scrive al suo posto, e prima deve esserne fatta una copia, "
+                                       "che non si puo' fare in \"%2\"%3. L'archivio resta com'era.")
+                            .arg(nativePath(target), nativePath(copy),
+                                 copied ? QString() : QStringLiteral(": ") + reasonOf(errno)));
+    }
+    if (m_journal) {
+        try {
+            m_journal->ensureOnDisk();
+        } catch (const DataError &) {
+            // The copy is there all the same.
+        }
+    }
+    const int fd = FileOps::open(target, O_WRONLY);
+    if (fd < 0)
+        throw cannotCreate(target, reasonOf(errno));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    bool written = false;
+    {
+        DirectFileOutput output(fd, ArchiveChunk + maxArchiveLine());
+        written = WriteArchive(output);
+    }
+    const off_t size = ::lseek(fd, 0, SEEK_CUR);
+    if (written && size >= 0 && FileOps::ftruncate(fd, size) == 0 && FileOps::fsync(fd) == 0)
+        return;
+    restoreInPlace(fd, copy);
+    throw DataError(QStringLiteral("Stream write error"));
+}
+
+// The copy made before an in-place write, written back over what the write left.
+void TDM1::restoreInPlace(int fd, const QString &copy) const
+{
+    QFile from(copy);
+    if (!from.open(QIODevice::ReadOnly))
+        return;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    off_t at = 0;
+    for (;;) {
+        const qint64 got = from.read(block.data(), block.size());
+        if (got < 0)
+            return;
+        if (got == 0)
+            break;
+        for (qint64 done = 0; done < got;) {
+            const ssize_t n = FileOps::pwrite(fd, block.constData() + done, size_t(got - done), at + done);
+            if (n <= 0)
+                return;
+            done += n;
+        }
+        at += got;
+    }
+    if (FileOps::ftruncate(fd, at) == 0)
+        FileOps::fsync(fd);
+}
+
 // The archive as it was, under previousName, replaced at each save. A second name for the same
-// file costs nothing and stays the old one once the new archive is renamed over it; a file about
-// to be written in place, or one whose names cannot be linked, is copied. Failing to keep it
-// does not stop the save.
+// file costs nothing and stays the old one once the new archive is renamed over it; one whose
+// names cannot be linked is copied. Failing to keep it does not stop the save.
 void TDM1::keepPrevious(const QString &fileName, const QString &previousName, bool copy) const
 {
-    if (!QFileInfo::exists(fileName))
-        return;
-    QDir().mkpath(QFileInfo(previousName).path());
     const QString partial = previousName + QStringLiteral(".part");
-    QFile::remove(partial);
-    const QByteArray from = QFile::encodeName(fileName);
-    const QByteArray part = QFile::encodeName(partial);
-    if ((copy || ::link(from.constData(), part.constData()) != 0) && !QFile::copy(fileName, partial))
+    FileOps::unlink(partial);
+    if (!copy && FileOps::link(fileName, partial) == 0) {
+        if (FileOps::rename(partial, previousName) != 0)
+            FileOps::unlink(partial);
         return;
-    if (std::rename(part.constData(), QFile::encodeName(previousName).constData()) != 0)
-        QFile::remove(partial);
+    }
+    FileOps::copyFile(fileName, previousName, filesMode());
 }
 
 bool TDM1::WriteArchive(QIODevice &out)

@@ -3,10 +3,13 @@
 #include "ArchiveIdentity.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QObject>
 #include <QString>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 
 class ArchiveOutput;
 class ChangeJournal;
@@ -58,6 +61,20 @@ public:
     void ReadArchive(QByteArrayView content);
     bool WriteArchive(QIODevice &out);
     bool WriteArchive(ArchiveOutput &out);
+
+    // The permission bits of the files that hold what the archive holds (journal, copies, print):
+    // the archive's own, never wider.
+    mode_t filesMode() const;
+    QFileDevice::Permissions filesPermissions() const;
+    // The file a link names, for an archive that is a link; the name itself otherwise.
+    static QString resolvedArchive(const QString &fileName);
+    // What the user is to be told of the last save that went well but not as usual (the archive
+    // had been changed by another program); nothing otherwise.
+    QString saveNotice() const { return m_saveNotice; }
+    // The previous archive the journal belongs to, when the archive read is not that one (a save
+    // cut short); nothing otherwise. useBackup reads it in place of the archive.
+    QString backupOffer() const;
+    void useBackup(const QString &backup);
 
     // The new-call defaults, run after each append.
     void ScadDataAfterInsert();
@@ -115,11 +132,19 @@ private:
     QString renameToBackup(const QString &fileName);
     QString backupNameFor(const QString &fileName) const;
     void keepPrevious(const QString &fileName, const QString &previousName, bool copy) const;
+    bool keepChangeFromOutside(const QString &target);
+    void saveByRename(const QString &target, bool readWhole);
+    void saveInPlace(const QString &target, bool readWhole);
+    void restoreInPlace(int fd, const QString &copy) const;
 
     QString m_executablePath;
     std::function<QDateTime()> m_now;
     bool m_readFailed = false;
     bool m_archiveUnopened = false; // the file is there but could not be opened at all
+    qint64 m_loadedSize = -1;       // of the file read, as it was opened; -1 for none
+    struct timespec m_loadedMtime = {};
+    QString m_saveNotice;
+    bool m_readFromBackup = false; // the store was read from the previous archive, not the archive
     quint64 m_changesAtLoad = 0;
     QString m_backupFile;
     ArchiveIdentity m_archiveIdentity;

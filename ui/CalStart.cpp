@@ -334,7 +334,7 @@ void TFFMAIN::printHtml(bool allRows)
     if (DM1->ScadData->recordCount() == 0)
         return;
     GridHtmlExport::exportToFile(ProgramFolder + PrintFileName, cxGrid1, true, allRows, QStringLiteral("html"),
-                                 printHeading(allRows));
+                                 printHeading(allRows), DM1->filesPermissions());
     ShellOpen(PrintFileName, QString(), ProgramFolder, ShowNormal);
 }
 

@@ -217,13 +217,14 @@ private:
 class PageWriter
 {
 public:
-    PageWriter(const GridBandedTableView *view, const QString &fileName, const QString &heading)
+    PageWriter(const GridBandedTableView *view, const QString &fileName, const QString &heading,
+               QFileDevice::Permissions permissions)
         : m_view(view), m_controller(view->controller()), m_file(fileName), m_title(QFileInfo(fileName).absoluteFilePath()),
           m_heading(heading)
     {
         // A folder that takes no new file still lets a writable page be written over, in place.
         m_file.setDirectWriteFallback(true);
-        if (!m_file.open(QIODevice::WriteOnly))
+        if (!m_file.open(QIODevice::WriteOnly) || (permissions && !m_file.setPermissions(permissions)))
             fail();
         m_buffer.reserve(ChunkSize + 4096);
     }
@@ -565,7 +566,7 @@ QString GridHtmlExport::outputFileName(const QString &fileName, const QString &e
 }
 
 void GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bool expandGroups, bool allRows,
-                                  const QString &extension, const QString &heading)
+                                  const QString &extension, const QString &heading, QFileDevice::Permissions permissions)
 {
     if (!grid || !grid->level())
         throw DataError(ComponentTexts::text(GridTexts::ExportActiveLevelMissing));
@@ -575,7 +576,7 @@ void GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bo
     GridDataController *c = view->controller();
 
     // The file first: when it cannot be made, the grid stays as it was.
-    PageWriter writer(view, outputFileName(fileName, extension), heading);
+    PageWriter writer(view, outputFileName(fileName, extension), heading, permissions);
     if (allRows && expandGroups)
         c->setAllGroupsExpanded(true);
     if (allRows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 class GridControl;
@@ -15,9 +16,11 @@ public:
     // the focused row, after the group rows leading to it (a focused group row with all beneath
     // it, without footers). expandGroups opens the printed groups first, and they stay open.
     // extension, when given, replaces the file name's own. heading, when given, is one line of
-    // plain text above the table.
+    // plain text above the table. permissions, when given, are the page's (as the system makes a
+    // new file otherwise).
     static void exportToFile(const QString &fileName, GridControl *grid, bool expandGroups, bool allRows,
-                             const QString &extension = QStringLiteral("html"), const QString &heading = QString());
+                             const QString &extension = QStringLiteral("html"), const QString &heading = QString(),
+                             QFileDevice::Permissions permissions = {});
 
     // The width in pixels that a landscape page of either A4 or Letter paper prints across.
     static constexpr int PrintableWidth = 990;

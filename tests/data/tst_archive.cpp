@@ -523,6 +523,7 @@ void tst_Archive::writeFailureKeepsPreviousFile()
     writeAll(path("Chasdata.dat"), previous);
     TDM1 dm;
     dm.ScadData->open();
+    dm.LoadArchive(path("Chasdata.dat"));
     for (int i = 0; i < 2000; ++i) {
         dm.ScadData->append();
         dm.ScadDataRagioneSociale->setAsString(QString("Call %1").arg(i));
