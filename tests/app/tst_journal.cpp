@@ -132,6 +132,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void killedRunIsRecovered();
+    void saveFailingAtTerminationEndsAndKeepsTheJournal_data();
     void saveFailingAtTerminationEndsAndKeepsTheJournal();
     void journalOfAnotherArchiveIsKeptNotReplayed();
 
@@ -219,13 +220,22 @@ void tst_Journal::killedRunIsRecovered()
         QVERIFY2(!saved.contains(deleted), deleted);
 }
 
+void tst_Journal::saveFailingAtTerminationEndsAndKeepsTheJournal_data()
+{
+    QTest::addColumn<QString>("limit");
+    // 24 KiB: the journal fits, the archive does not; a write past it fails, as on a full disk.
+    QTest::newRow("file-size signal ignored") << "trap '' XFSZ; ulimit -f 24;";
+    // The signal a write past the limit raises would end the program where it stands.
+    QTest::newRow("file-size signal as it comes") << "ulimit -f 24;";
+}
+
 void tst_Journal::saveFailingAtTerminationEndsAndKeepsTheJournal()
 {
+    QFETCH(QString, limit);
     QVERIFY(TestFiles::writeAll(archive(), largeArchive()));
     QProcess p;
-    // 24 KiB: the journal fits, the archive does not; a write past it fails instead of killing.
     int changes = 0;
-    const QStringList expected = runDriven(p, &changes, "trap '' XFSZ; ulimit -f 24;");
+    const QStringList expected = runDriven(p, &changes, limit.toUtf8().constData());
     QCOMPARE(expected.size(), 402);
     QVERIFY(changes >= 6);
     QElapsedTimer clock;
