@@ -108,7 +108,7 @@ private:
     void sort();
     void group();
     bool listIsPlain() const;
-    void followFocus();
+    void followFocus(bool always = false);
     void killedRun();
     void startProgram();
     void readModelFromStore();
@@ -266,9 +266,9 @@ bool tst_Soak::listIsPlain() const
     return !list->hasRowFilter() && list->sortKeys().empty() && list->groupKeys().empty();
 }
 
-void tst_Soak::followFocus()
+void tst_Soak::followFocus(bool always)
 {
-    if (listIsPlain())
+    if (listIsPlain() && !always)
         return;
     const GridDataController *list = FFMAIN->cxGrid1DBTableView1->controller();
     const quint32 id = list->focusedRecordId();
@@ -289,7 +289,7 @@ void tst_Soak::filter()
         criteria.root().addCondition(FilterCondition(column, FilterOperator::Equal, {FilterValue(QString::fromLatin1(kTowns[choice]))}));
         view->setFilterCriteria(criteria);
     }
-    followFocus();
+    followFocus(true); // the view changed: where the focus lands is the list's to say
     checkCursor("a filter");
 }
 
@@ -301,7 +301,7 @@ void tst_Soak::sort()
     else
         list->changeSort(m_random.bounded(2) ? DM1->ScadDataRagioneSociale : DM1->ScadDataTelefono1,
                          GridDataController::SortChange::Replace);
-    followFocus();
+    followFocus(true); // the view changed: where the focus lands is the list's to say
     checkCursor("a sort");
 }
 
@@ -313,7 +313,7 @@ void tst_Soak::group()
     case 1: list->groupBy(DM1->ScadDataLocalita, 0); break;
     default: list->setAllGroupsExpanded(m_random.bounded(2) == 0); break;
     }
-    followFocus();
+    followFocus(true); // the view changed: where the focus lands is the list's to say
     checkCursor("a grouping");
 }
 
