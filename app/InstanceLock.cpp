@@ -59,6 +59,12 @@ InstanceLock::InstanceLock(const QString &programFolder)
         if (!state.isEmpty())
             takeLockFile(state + lockName(archive));
     }
+    if (m_heldElsewhere)
+        return;
+    m_archiveLock = std::make_unique<ArchiveFileLock>(archive.filePath());
+    m_heldElsewhere = m_archiveLock->state() == ArchiveFileLock::State::HeldElsewhere;
+    if (m_heldElsewhere)
+        m_lockFile.reset(); // a refused copy holds nothing while its box is up
 }
 
 bool InstanceLock::takeLockFile(const QString &fileName)

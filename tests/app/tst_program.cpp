@@ -239,18 +239,22 @@ void tst_Program::secondCopyOfOneArchiveIsRefused_data()
 {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<SecondPath>("path");
-    QTest::newRow("writable folder") << false << SecondPath::SameFolder;
-    QTest::newRow("read-only folder") << true << SecondPath::SameFolder;
-    QTest::newRow("folder by a symlink") << false << SecondPath::FolderLink;
-    QTest::newRow("read-only folder by a symlink") << true << SecondPath::FolderLink;
-    QTest::newRow("archive by a symlink") << false << SecondPath::ArchiveLink;
-    QTest::newRow("archive by a symlink, read-only folders") << true << SecondPath::ArchiveLink;
+    QTest::addColumn<bool>("sameStateFolder");
+    QTest::newRow("writable folder") << false << SecondPath::SameFolder << true;
+    QTest::newRow("read-only folder") << true << SecondPath::SameFolder << true;
+    QTest::newRow("folder by a symlink") << false << SecondPath::FolderLink << true;
+    QTest::newRow("read-only folder by a symlink") << true << SecondPath::FolderLink << true;
+    QTest::newRow("archive by a symlink") << false << SecondPath::ArchiveLink << true;
+    QTest::newRow("archive by a symlink, read-only folders") << true << SecondPath::ArchiveLink << true;
+    // As a copy of another user or computer on a shared folder sees it.
+    QTest::newRow("read-only folder, another state folder") << true << SecondPath::SameFolder << false;
 }
 
 void tst_Program::secondCopyOfOneArchiveIsRefused()
 {
     QFETCH(bool, readOnly);
     QFETCH(SecondPath, path);
+    QFETCH(bool, sameStateFolder);
     if (readOnly && TestFiles::runningAsRoot()) {
         const QByteArray self = QByteArray("secondCopyOfOneArchiveIsRefused:") + QTest::currentDataTag();
         RERUN_UNPRIVILEGED(self.constData());
@@ -258,6 +262,8 @@ void tst_Program::secondCopyOfOneArchiveIsRefused()
     QVERIFY(writeAll(archive(), kLoneLf));
     const QString second = secondProgram(path);
     QVERIFY(!second.isEmpty());
+    const QString otherState = m_other->filePath("state");
+    QVERIFY(QDir().mkdir(otherState));
     if (readOnly) {
         makeReadOnly(m_dir->path());
         makeReadOnly(m_other->path());
@@ -266,8 +272,11 @@ void tst_Program::secondCopyOfOneArchiveIsRefused()
     start(first);
     QVERIFY(waitUntilRunning(first));
 
+    QProcessEnvironment env = offscreen();
+    if (!sameStateFolder)
+        env.insert("XDG_STATE_HOME", otherState);
     QProcess copy;
-    start(copy, offscreen(), second);
+    start(copy, env, second);
     QVERIFY(waitUntilHandlingTermination(copy));
     ::kill(pid_t(copy.processId()), SIGTERM); // closes its box, or ends it the ordinary way
     QVERIFY(copy.waitForFinished(10000));
