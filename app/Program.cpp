@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "CallistroApplication.h"
+#include "InstanceLock.h"
 #include "TerminationSignals.h"
 #include "data/UDM1.h"
 #include "i18n/UCXTRANSLATE.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <csignal>
 #include <cstdio>
@@ -125,6 +125,14 @@ bool displayAvailable()
            || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// What a copy started on an archive another copy holds does instead of running; its exit code.
+int answerSecondCopy()
+{
+    MessageBoxes::showMessage(QStringLiteral("L'archivio di questa cartella e' gia' in uso da un'altra copia "
+                                             "di Callistro: questa copia si chiude senza leggerlo ne' scriverlo."));
+    return 1;
+}
+
 } // namespace
 
 int runProgram(int argc, char **argv)
@@ -143,13 +151,9 @@ int runProgram(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
 
     // Two copies on one folder would each write their own calls over the other's at the end.
-    QLockFile lock(TDM1::folderOf(QCoreApplication::applicationFilePath()) + QStringLiteral("Chasdata.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
-        MessageBoxes::showMessage(QStringLiteral("L'archivio di questa cartella e' gia' in uso da un'altra copia "
-                                                 "di Callistro: questa copia si chiude senza leggerlo ne' scriverlo."));
-        return 1;
-    }
+    const InstanceLock lock(TDM1::folderOf(QCoreApplication::applicationFilePath()));
+    if (lock.heldByAnotherCopy())
+        return answerSecondCopy();
 
     Program program;
     program.startUp(&termination);
