@@ -8,14 +8,13 @@
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemTable.h"
 #include "platform/memdata/RegionalSettings.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -477,16 +476,11 @@ void tst_ChangeJournal::setAsideCopyThatFails()
     QByteArray damaged = readAll(journal());
     damaged.replace("Epsilon", "Epsilom");
     QVERIFY(TestFiles::writeAll(journal(), damaged));
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit full = old;
-    full.rlim_cur = 16; // far less than the copy
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    FileSizeLimit full(16); // far less than the copy
+    QVERIFY(full.isSet());
     QString told;
     auto dm = start(&told);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    full.lift();
     QVERIFY2(told.contains(QString("Il giornale delle modifiche \"%1\" si legge solo fino alla riga 3: la riga e' "
                                    "danneggiata, e non se ne puo' conservare una copia:").arg(journal())),
              qPrintable(told));

@@ -12,18 +12,16 @@
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 #include "ProgramWindows.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "ui/CalStart.h"
 #include "ui/UFMFSCAD.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -202,16 +200,8 @@ void tst_JournalWindows::insertedAndDeletedUnderFilterSortAndGroups()
 void tst_JournalWindows::journalThatCannotBeWritten()
 {
     // Given a disk that takes no more bytes (a file-size limit of nothing)
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit full = old;
-    full.rlim_cur = 0;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
-    auto restore = qScopeGuard([&] {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    });
+    FileSizeLimit full(0);
+    QVERIFY(full.isSet());
     // When a call is confirmed
     inEditor([] {
         typeInto(FMFSCAD->EDITRagioneSociale, "UNO");
@@ -226,9 +216,7 @@ void tst_JournalWindows::journalThatCannotBeWritten()
     QVERIFY(m_boxes[0].contains("non e' ancora al sicuro sul disco"));
     QVERIFY(calls(*DM1).contains("UNO/"));
     // When the disk takes bytes again, the next command writes what was missing too
-    restore.dismiss();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    full.lift();
     filterTown("MILANO");
     clickCall("BETA");
     FFMAIN->BBCancella->click();
