@@ -120,7 +120,7 @@ QString TDM1::folderOf(const QString &executablePath)
 
 QDateTime TDM1::now() const
 {
-    return m_now ? m_now() : QDateTime::currentDateTime();
+    return m_now ? m_now() : DateTimeKey::now();
 }
 
 void TDM1::DataModuleCreate()

@@ -1,6 +1,7 @@
 #include "platform/filter/FilterFile.h"
 
 #include "platform/filter/FilterCriteria.h"
+#include "platform/filter/FilterDateKey.h"
 #include "platform/filter/FilterOperators.h"
 #include "platform/filter/FilterValueSource.h"
 #include "platform/memdata/DataError.h"
@@ -19,7 +20,8 @@ namespace {
 const QString FormatName = QStringLiteral("Callistro filter");
 constexpr int FormatVersion = 1;
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-const QString DateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+const QString TimeFormat = QStringLiteral("HH:mm:ss.zzz");
+const QString DateTimeFormat = DateFormat + QLatin1Char('T') + TimeFormat;
 // Integers beyond this do not survive a JSON number.
 constexpr qint64 LargestJsonInteger = qint64(1) << 53;
 
@@ -193,11 +195,23 @@ private:
                 return FilterValue(date, display);
         }
         if (type == QLatin1String("dateTime") && kind == FilterFieldKind::DateTime && v.isString()) {
-            const QDateTime dateTime = QDateTime::fromString(v.toString(), DateTimeFormat);
+            const QDateTime dateTime = wallClock(v.toString());
             if (dateTime.isValid())
                 return FilterValue(dateTime, display);
         }
         throw Damaged();
+    }
+
+    // The date and the time apart: read as one they would be local time, which a daylight-saving
+    // gap makes invalid.
+    static QDateTime wallClock(const QString &text)
+    {
+        const qsizetype dateLength = DateFormat.size();
+        if (text.size() != DateTimeFormat.size() || text.at(dateLength) != QLatin1Char('T'))
+            return {};
+        const QDate date = QDate::fromString(text.left(dateLength), DateFormat);
+        const QTime time = QTime::fromString(text.mid(dateLength + 1), TimeFormat);
+        return date.isValid() && time.isValid() ? FilterDateKey::wallClock(date, time) : QDateTime();
     }
 
     int columnNamed(const QString &name) const

@@ -1,6 +1,7 @@
 #include "data/ArchiveFormat.h"
 #include "data/UDM1.h"
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 #include "platform/memdata/RegionalSettings.h"
@@ -110,7 +111,7 @@ void tst_Archive::roundTripIsByteExact()
     dm.ScadData->moveTo(1);
     QCOMPARE(dm.ScadDataRagioneSociale->asString(), QString::fromUtf8("Società Forlì & C. – 5 €"));
     QCOMPARE(dm.ScadDatadesproblema->asString(), QString::fromUtf8("Non stampa “nulla”"));
-    QCOMPARE(dm.ScadDatadataorichiesta->asDateTime(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    QCOMPARE(dm.ScadDatadataorichiesta->asDateTime(), DateTimeKey::wallClock(QDate(2024, 2, 1), QTime(0, 0)));
     dm.SaveArchive(path("out.dat"));
     QCOMPARE(readAll(path("out.dat")), readAll(source));
     QCOMPARE(dm.ScadData->currentPosition(), 1); // the current call stays current
@@ -138,7 +139,7 @@ void tst_Archive::exampleLine()
     TDM1 back; // milliseconds are not written
     back.ScadData->open();
     back.LoadArchive(path("a.dat"));
-    QCOMPARE(back.ScadDatadataorichiesta->asDateTime(), QDateTime(QDate(2024, 3, 25), QTime(14, 30, 5)));
+    QCOMPARE(back.ScadDatadataorichiesta->asDateTime(), DateTimeKey::wallClock(QDate(2024, 3, 25), QTime(14, 30, 5)));
 }
 
 void tst_Archive::reading_data()

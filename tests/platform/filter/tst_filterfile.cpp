@@ -4,6 +4,7 @@
 #include "platform/filter/FilterFile.h"
 #include "platform/memdata/DataError.h"
 #include "platform/texts/ComponentTexts.h"
+#include "tests/support/LocalZone.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,6 +57,11 @@ QByteArray withRoot(const char *root)
     return QByteArray(R"({"format": "Callistro filter", "version": 1, "root": )") + root + '}';
 }
 
+QByteArray withRoot(const QByteArray &root)
+{
+    return withRoot(root.constData());
+}
+
 } // namespace
 
 class TestFilterFile : public QObject
@@ -74,6 +80,8 @@ private slots:
     void refusedFileLeavesCurrentFilter();
     void missingFileIsRefused();
     void unwritablePlaceIsRefused();
+    void readsDateTimesAsWritten_data();
+    void readsDateTimesAsWritten();
 };
 
 void TestFilterFile::saveThenOpenRestoresTheTree()
@@ -231,6 +239,43 @@ void TestFilterFile::unwritablePlaceIsRefused()
         QCOMPARE(error.message(), QStringLiteral("Can't save the filter file prova.flt"));
     }
     QVERIFY(!QFile::exists(fileName));
+}
+
+// Every date-time in a file is a wall-clock value, also where the zone skips it.
+void TestFilterFile::readsDateTimesAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+
+    QTest::newRow("Rome, spring forward") << QByteArray("Europe/Rome") << QStringLiteral("2024-03-31T02:30:00.000")
+                                          << QDate(2024, 3, 31) << QTime(2, 30);
+    QTest::newRow("Sao Paulo, midnight skipped") << QByteArray("America/Sao_Paulo") << QStringLiteral("2018-11-04T00:00:00.000")
+                                                 << QDate(2018, 11, 4) << QTime(0, 0);
+    QTest::newRow("Apia, day skipped") << QByteArray("Pacific/Apia") << QStringLiteral("2011-12-30T12:00:00.250")
+                                       << QDate(2011, 12, 30) << QTime(12, 0, 0, 250);
+    QTest::newRow("Lord Howe, half hour skipped") << QByteArray("Australia/Lord_Howe")
+                                                  << QStringLiteral("2024-10-06T02:15:00.000") << QDate(2024, 10, 6)
+                                                  << QTime(2, 15);
+}
+
+void TestFilterFile::readsDateTimesAsWritten()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, written);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+
+    const LocalZone local(zone);
+    const QByteArray contents = withRoot(R"({"operator": "and", "items": [{"column": "Data", "operator": "equal", "values": [{"dateTime": ")"
+                                         + written.toLatin1() + R"("}]}]})");
+    const FilterCriteria criteria = FilterFile::fromJson(contents, TableSource(), QStringLiteral("x.flt"));
+    const QDateTime read = criteria.root().at(0).condition().value().value().toDateTime();
+    QCOMPARE(read.date(), date);
+    QCOMPARE(read.time(), time);
+    // And back as it was.
+    QVERIFY(FilterFile::toJson(criteria, TableSource()).contains(written.toLatin1()));
 }
 
 QTEST_GUILESS_MAIN(TestFilterFile)
