@@ -3,6 +3,7 @@
 #include "CallistroApplication.h"
 #include "TerminationSignals.h"
 #include "data/UDM1.h"
+#include "i18n/ProgramTexts.h"
 #include "i18n/UCXTRANSLATE.h"
 #include "platform/editors/FontFaces.h"
 #include "platform/editors/MessageBoxes.h"
@@ -117,6 +118,7 @@ int runProgram(int argc, char **argv)
 
     // Before any window exists, so every grid and dialog shows the Italian texts.
     installComponentTexts();
+    installProgramTexts();
 
     CallistroApplication app(argc, argv);
     TerminationSignals termination;
