@@ -321,6 +321,7 @@ void TDM1::ReadArchive(QByteArrayView content)
     }
     if (!anyField)
         throw noFieldError();
+    checkNoFieldTwice(columns);
 
     QuietTable quiet(ScadData);
     ScadData->close();
@@ -336,7 +337,7 @@ void TDM1::ReadArchive(QByteArrayView content)
             if (!columns[i] || parts[i].isEmpty())
                 continue;
             if (m_foreignDate.isEmpty() && columns[i]->kind() == FieldKind::DateTime && !regional.parseExact(parts[i])
-                && regional.parse(parts[i]))
+                && regional.parse(parts[i]) && !regional.isOwnForm(parts[i]))
                 m_foreignDate = AnsiCodec::toUnicode(parts[i]);
             columns[i]->setAsAnsi(parts[i]);
         }

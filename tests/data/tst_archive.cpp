@@ -221,6 +221,16 @@ void tst_Archive::readErrors_data()
     QTest::newRow("no header line") << QByteArray("Ditta Esempio\tVia Roma 1\r\nAltra Ditta\tVia Po 2\r\n") << noHeader << QStringList();
     QTest::newRow("empty first line") << QByteArray("\r\nRagioneSociale\r\nA\r\n") << noHeader << QStringList();
     QTest::newRow("only RecId") << QByteArray("RecId\r\n1\r\n") << noHeader << QStringList();
+    // The later column would silently overwrite the earlier one's values.
+    QTest::newRow("a column named twice")
+        << QByteArray("RagioneSociale\tNumScad\tRagioneSociale\r\nA\t1\tB\r\n")
+        << "La prima riga del file nomina due volte il campo \"RagioneSociale\": non si puo' sapere quale delle due "
+           "colonne tenere"
+        << QStringList();
+    QTest::newRow("a column named twice, in other letters")
+        << QByteArray("cap\tRagioneSociale\tCAP\r\n20100\tA\t20121\r\n")
+        << "La prima riga del file nomina due volte il campo \"cap\": non si puo' sapere quale delle due colonne tenere"
+        << QStringList();
     const QString utf16 = "Il file e' scritto in UTF-16: non e' un archivio delle chiamate";
     const QString text = QString(kHeader) + "\r\nDitta Esempio\r\n";
     QByteArray le("\xFF\xFE");
@@ -442,6 +452,12 @@ void tst_Archive::otherRegionalSettings_data()
                                             << "5.3.2024 14:30:05";
     QTest::newRow("American") << "en_US" << QByteArray("3/5/2024 2:30:05 PM\t3/5/2024\r\n12/31/2024 11:59:59 PM\t\r\n") << "";
     QTest::newRow("midnight written out") << "it_IT" << QByteArray("05/03/2024 00:00:00\t\r\n") << "05/03/2024 00:00:00";
+    // Milliseconds are no sign of other settings; what they follow still is.
+    QTest::newRow("milliseconds") << "it_IT" << QByteArray("05/03/2024 14:30:05.250\t05/03/2024\r\n31/12/2024 08:00:00,5\t\r\n")
+                                  << "";
+    QTest::newRow("milliseconds, American") << "en_US" << QByteArray("3/5/2024 2:30:05.007 PM\t\r\n\t\r\n") << "";
+    QTest::newRow("milliseconds after a swapped date") << "it_IT" << QByteArray("5/3/2024 14:30:05.250\t\r\n\t\r\n")
+                                                       << "5/3/2024 14:30:05.250";
 }
 
 // A date-time text that the settings in use would write otherwise is named: the file was written
