@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "platform/memdata/StopRequest.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
@@ -17,6 +19,8 @@ int g_pipe[2] = {-1, -1};
 void onTerminationSignal(int)
 {
     const int saved = errno;
+    // Long work on the GUI thread sees this and gives up, so the loop gets to the byte.
+    StopRequest::request();
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &byte, 1);
     errno = saved;

@@ -2,6 +2,7 @@
 
 #include "platform/memdata/AnsiCodec.h"
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 
 #include <QByteArrayView>
@@ -9,6 +10,7 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <algorithm>
 #include <vector>
 
 // The pieces of the archive's text form that every reader of it shares.
@@ -175,6 +177,19 @@ inline DataError noFieldError()
 {
     return DataError(QStringLiteral("La prima riga del file non nomina nessuno dei campi delle chiamate: "
                                     "non e' un archivio delle chiamate"));
+}
+// Two columns filled into one field: the later would silently overwrite the earlier.
+inline DataError doubledFieldError(const QString &field)
+{
+    return DataError(QStringLiteral("La prima riga del file nomina due volte il campo \"%1\": "
+                                    "non si puo' sapere quale delle due colonne tenere").arg(field));
+}
+template<typename Field> void checkNoFieldTwice(const std::vector<Field *> &columns)
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] && std::find(columns.begin() + qsizetype(i) + 1, columns.end(), columns[i]) != columns.end())
+            throw doubledFieldError(columns[i]->fieldName());
+    }
 }
 inline DataError zeroByteError(int line)
 {

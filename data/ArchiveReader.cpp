@@ -51,7 +51,7 @@ void readPiece(Piece &piece, RecordBatch &batch, const std::vector<const MemFiel
                         v = regional.parse(part);
                         if (!v)
                             throw DataError(QStringLiteral("'%1' is not a valid date and time").arg(AnsiCodec::toUnicode(part)));
-                        if (piece.foreign.isEmpty())
+                        if (piece.foreign.isEmpty() && !regional.isOwnForm(part))
                             piece.foreign = AnsiCodec::toUnicode(part);
                     }
                     batch.setNumber(f, *v);
@@ -217,6 +217,7 @@ bool ArchiveReader::read(QIODevice &in)
             }
             if (!anyField)
                 throw noFieldError();
+            checkNoFieldTwice(columns);
             if (columns.empty())
                 columns.push_back(nullptr);
             quiet = std::make_unique<QuietTable>(m_table);

@@ -125,7 +125,7 @@ QString TDM1::folderOf(const QString &executablePath)
 
 QDateTime TDM1::now() const
 {
-    return m_now ? m_now() : QDateTime::currentDateTime();
+    return m_now ? m_now() : DateTimeKey::now();
 }
 
 void TDM1::DataModuleCreate()
@@ -388,6 +388,7 @@ void TDM1::ReadArchive(QByteArrayView content)
     }
     if (!anyField)
         throw noFieldError();
+    checkNoFieldTwice(columns);
 
     QuietTable quiet(ScadData);
     ScadData->close();
@@ -403,7 +404,7 @@ void TDM1::ReadArchive(QByteArrayView content)
             if (!columns[i] || parts[i].isEmpty())
                 continue;
             if (m_foreignDate.isEmpty() && columns[i]->kind() == FieldKind::DateTime && !regional.parseExact(parts[i])
-                && regional.parse(parts[i]))
+                && regional.parse(parts[i]) && !regional.isOwnForm(parts[i]))
                 m_foreignDate = AnsiCodec::toUnicode(parts[i]);
             columns[i]->setAsAnsi(parts[i]);
         }

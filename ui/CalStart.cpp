@@ -342,7 +342,7 @@ QString TFFMAIN::printHeading(bool allRows) const
 {
     const MemTable *store = DM1->ScadData;
     QStringList parts{QStringLiteral("Chiamate di assistenza tecnica"),
-                      store->regionalSettings().format(DateTimeKey::fromDateTime(QDateTime::currentDateTime()))};
+                      store->regionalSettings().format(DateTimeKey::fromDateTime(DateTimeKey::now()))};
     const GridBandedTableView *v = cxGrid1DBTableView1;
     if (allRows) {
         const int calls = v->controller()->recordCount();

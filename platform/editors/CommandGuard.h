@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/memdata/StopRequest.h"
+
 #include <exception>
 #include <utility>
 
 // Runs a command where it starts, so that what it throws never unwinds through Qt's signal and
-// event code: the error ends in the standard error box and the program goes on.
+// event code: the error ends in the standard error box and the program goes on. A command that
+// gave up because the program is ending says nothing.
 class CommandGuard
 {
 public:
@@ -14,6 +17,7 @@ public:
         try {
             std::forward<Command>(command)();
             return true;
+        } catch (const StopRequest::Stopped &) {
         } catch (const std::exception &error) {
             showError(error);
         } catch (...) {

@@ -218,7 +218,7 @@ std::optional<QDateTime> DBDateEdit::shownValue() const
                 return std::nullopt;
         }
     }
-    return QDateTime(date, time);
+    return DateTimeKey::wallClock(date, time);
 }
 
 void DBDateEdit::writeField()
@@ -232,7 +232,7 @@ void DBDateEdit::writeField()
     if (!value->isValid())
         f->clear();
     else if (m_kind == Kind::Date)
-        f->setAsDateTime(QDateTime(value->date(), QTime(0, 0)));
+        f->setAsDateTime(DateTimeKey::wallClock(value->date(), QTime(0, 0)));
     else
         f->setAsDateTime(*value);
 }
@@ -250,7 +250,7 @@ void DBDateEdit::userEdited()
 
 void DBDateEdit::setValueByUser(const QDateTime &value)
 {
-    showValue(m_kind == Kind::Date && value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : value);
+    showValue(m_kind == Kind::Date && value.isValid() ? DateTimeKey::wallClock(value.date(), QTime(0, 0)) : value);
     userEdited();
 }
 
@@ -258,7 +258,7 @@ void DBDateEdit::showPopup()
 {
     ensurePopup();
     const std::optional<QDateTime> value = shownValue();
-    m_calendar->setSelectedDate(value && value->isValid() ? value->date() : QDate::currentDate());
+    m_calendar->setSelectedDate(value && value->isValid() ? value->date() : DateTimeKey::now().date());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
     m_popup->show();
@@ -276,19 +276,15 @@ void DBDateEdit::calendarPicked(QDate date)
     const std::optional<QDateTime> shown = shownValue();
     const QTime time = m_kind == Kind::DateTime && shown && shown->isValid() ? shown->time() : QTime(0, 0);
     hidePopup();
-    setValueByUser(QDateTime(date, time));
+    setValueByUser(DateTimeKey::wallClock(date, time));
 }
 
 void DBDateEdit::popupButtonClicked()
 {
     hidePopup();
-    if (m_kind == Kind::Date) {
-        setValueByUser(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    } else {
-        QDateTime now = QDateTime::currentDateTime();
-        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-        setValueByUser(now);
-    }
+    const QDateTime now = DateTimeKey::now();
+    const QTime time = m_kind == Kind::Date ? QTime(0, 0) : QTime(now.time().hour(), now.time().minute(), now.time().second());
+    setValueByUser(DateTimeKey::wallClock(now.date(), time));
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent *event)

@@ -2,6 +2,7 @@
 
 #include "platform/filter/FilterOperators.h"
 #include "platform/filter/FilterValueSource.h"
+#include "platform/memdata/StopRequest.h"
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/FilterControlTexts.h"
 #include "platform/texts/FilterTexts.h"
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -36,6 +39,11 @@ FilterBuilder::FilterBuilder(const FilterValueSource &source, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &FilterBuilder::showRowMenu);
+    // Every row is as high as the first, whose widgets are made at once: the rows that get theirs
+    // only when scrolled to keep their places, and laying out thousands of rows stays quick.
+    setUniformRowHeights(true);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FilterBuilder::makeShownRowWidgets);
+    connect(this, &QTreeWidget::itemExpanded, this, &FilterBuilder::makeShownRowWidgets);
     rebuild();
 }
 
@@ -69,14 +77,36 @@ void FilterBuilder::scheduleRebuild()
 void FilterBuilder::rebuild()
 {
     m_rebuildPending = false;
+    m_addItem = nullptr;
+    m_widgetless.clear();
     clear();
-    QTreeWidgetItem *root = makeGroupItem(nullptr, m_criteria.root(), {});
-    addGroupItems(root, m_criteria.root(), {});
-    m_addItem = new QTreeWidgetItem(root);
+    // The rows are made away from the tree and added to it at once: every row added to the tree
+    // one by one would move the places of all the row widgets already set, a cost that grows
+    // with the square of the rows. Widgets are made for the first rows at once and for the rest
+    // as they come into view: a filter of thousands of conditions would otherwise take seconds.
+    // When the program is asked to end meanwhile, the tree is left empty: quick, and consistent.
+    std::vector<QTreeWidgetItem *> rows;
+    auto root = std::make_unique<QTreeWidgetItem>();
+    root->setData(0, KindRole, int(RowKind::Group));
+    root->setData(0, PathRole, QVariant::fromValue(Path()));
+    root->setText(0, ComponentTexts::text(FilterControlTexts::TopRowLabel));
+    root->setText(2, ComponentTexts::text(FilterControlTexts::RootCaption));
+    rows.push_back(root.get());
+    if (!addGroupItems(root.get(), m_criteria.root(), {}, rows))
+        return;
+    m_addItem = new QTreeWidgetItem(root.get());
     m_addItem->setData(0, KindRole, int(RowKind::AddCondition));
     m_addItem->setData(0, PathRole, QVariant::fromValue(Path()));
+    addTopLevelItem(root.release());
     // The button and its hint share the whole row.
     m_addItem->setFirstColumnSpanned(true);
+    expandAll();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i < EagerRows)
+            makeRowWidgets(rows[i]);
+        else
+            m_widgetless.insert(rows[i]);
+    }
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,32 +120,71 @@ void FilterBuilder::rebuild()
     layout->addWidget(hint);
     layout->addStretch();
     setItemWidget(m_addItem, 0, row);
-    expandAll();
+    makeShownRowWidgets();
 }
 
-void FilterBuilder::addGroupItems(QTreeWidgetItem *parentItem, const FilterGroup &group, const Path &path)
+bool FilterBuilder::addGroupItems(QTreeWidgetItem *parentItem, const FilterGroup &group, const Path &path,
+                                  std::vector<QTreeWidgetItem *> &rows)
 {
     for (int i = 0; i < group.count(); ++i) {
+        if (StopRequest::requested())
+            return false;
         const Path child = path + Path{i};
         const FilterItem &item = group.at(i);
+        auto *row = new QTreeWidgetItem(parentItem);
+        row->setData(0, PathRole, QVariant::fromValue(child));
+        rows.push_back(row);
         if (item.isCondition()) {
-            makeConditionItem(parentItem, item.condition(), child);
+            row->setData(0, KindRole, int(RowKind::Condition));
         } else {
-            QTreeWidgetItem *groupItem = makeGroupItem(parentItem, item.group(), child);
-            addGroupItems(groupItem, item.group(), child);
+            row->setData(0, KindRole, int(RowKind::Group));
+            row->setText(2, ComponentTexts::text(FilterControlTexts::NestedGroupCaption));
+            if (!addGroupItems(row, item.group(), child, rows))
+                return false;
         }
+    }
+    return true;
+}
+
+void FilterBuilder::makeRowWidgets(QTreeWidgetItem *item)
+{
+    const Path path = item->data(0, PathRole).value<Path>();
+    if (RowKind(item->data(0, KindRole).toInt()) == RowKind::Group) {
+        if (const FilterGroup *group = groupAt(path))
+            setGroupWidgets(item, *group, path);
+    } else if (const FilterCondition *condition = conditionAt(path)) {
+        setConditionWidgets(item, *condition, path);
     }
 }
 
-QTreeWidgetItem *FilterBuilder::makeGroupItem(QTreeWidgetItem *parentItem, const FilterGroup &group, const Path &path)
+void FilterBuilder::makeShownRowWidgets()
 {
-    auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
-    item->setData(0, KindRole, int(RowKind::Group));
-    item->setData(0, PathRole, QVariant::fromValue(path));
-    const bool top = path.isEmpty();
-    if (top)
-        item->setText(0, ComponentTexts::text(FilterControlTexts::TopRowLabel));
-    item->setText(2, ComponentTexts::text(top ? FilterControlTexts::RootCaption : FilterControlTexts::NestedGroupCaption));
+    // While a rebuild waits the rows may no longer match the criteria.
+    if (m_widgetless.empty() || m_rebuildPending)
+        return;
+    executeDelayedItemsLayout();
+    const int bottom = viewport()->height();
+    for (QTreeWidgetItem *item = itemAt(QPoint(0, 0)); item && visualItemRect(item).top() < bottom;
+         item = itemBelow(item)) {
+        if (m_widgetless.erase(item) > 0)
+            makeRowWidgets(item);
+    }
+}
+
+void FilterBuilder::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    makeShownRowWidgets();
+}
+
+void FilterBuilder::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    makeShownRowWidgets();
+}
+
+void FilterBuilder::setGroupWidgets(QTreeWidgetItem *item, const FilterGroup &group, const Path &path)
+{
     auto *op = new QComboBox(this);
     op->setObjectName(QStringLiteral("groupOperator"));
     for (FilterBoolOperator b : boolOperators)
@@ -128,16 +197,10 @@ QTreeWidgetItem *FilterBuilder::makeGroupItem(QTreeWidgetItem *parentItem, const
         }
     });
     setItemWidget(item, 1, op);
-    return item;
 }
 
-QTreeWidgetItem *FilterBuilder::makeConditionItem(QTreeWidgetItem *parentItem, const FilterCondition &condition,
-                                                  const Path &path)
+void FilterBuilder::setConditionWidgets(QTreeWidgetItem *item, const FilterCondition &condition, const Path &path)
 {
-    auto *item = new QTreeWidgetItem(parentItem);
-    item->setData(0, KindRole, int(RowKind::Condition));
-    item->setData(0, PathRole, QVariant::fromValue(path));
-
     auto *column = new QComboBox(this);
     column->setObjectName(QStringLiteral("conditionColumn"));
     for (int c = 0; c < m_source.columnCount(); ++c)
@@ -162,7 +225,6 @@ QTreeWidgetItem *FilterBuilder::makeConditionItem(QTreeWidgetItem *parentItem, c
 
     if (QWidget *values = valueEditor(condition, path))
         setItemWidget(item, 2, values);
-    return item;
 }
 
 QWidget *FilterBuilder::valueEditor(const FilterCondition &condition, const Path &path)

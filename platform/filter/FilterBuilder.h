@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QTreeWidget>
+#include <unordered_set>
+#include <vector>
 
 class FilterValueSource;
 class QMenu;
@@ -13,7 +15,8 @@ class QMenu;
 // below it come conditions (column, operator, values) and nested groups, and last the row whose
 // button adds a condition to the root. Every row has a menu to add a condition or a group to its
 // group, and to remove the row (on the top row: to clear everything). The editor works on its own
-// copy of the criteria; criteria() returns it as edited.
+// copy of the criteria; criteria() returns it as edited. Past the first rows, a row's widgets are
+// made when it is first shown, so a long filter opens at once.
 class FilterBuilder : public QTreeWidget
 {
     Q_OBJECT
@@ -49,12 +52,23 @@ public:
 Q_SIGNALS:
     void criteriaChanged();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuild();
     void scheduleRebuild();
-    void addGroupItems(QTreeWidgetItem *parentItem, const FilterGroup &group, const Path &path);
-    QTreeWidgetItem *makeGroupItem(QTreeWidgetItem *parentItem, const FilterGroup &group, const Path &path);
-    QTreeWidgetItem *makeConditionItem(QTreeWidgetItem *parentItem, const FilterCondition &condition, const Path &path);
+    // Rows made at once with their widgets; the others get theirs when first shown.
+    static constexpr size_t EagerRows = 64;
+
+    // False when it gave up because the program is asked to end.
+    bool addGroupItems(QTreeWidgetItem *parentItem, const FilterGroup &group, const Path &path,
+                       std::vector<QTreeWidgetItem *> &rows);
+    void makeRowWidgets(QTreeWidgetItem *item);
+    void makeShownRowWidgets();
+    void setGroupWidgets(QTreeWidgetItem *item, const FilterGroup &group, const Path &path);
+    void setConditionWidgets(QTreeWidgetItem *item, const FilterCondition &condition, const Path &path);
     QWidget *valueEditor(const FilterCondition &condition, const Path &path);
     FilterGroup *groupAt(const Path &path);
     FilterCondition *conditionAt(const Path &path);
@@ -71,6 +85,7 @@ private:
     const QString m_emptyText;
     QTreeWidgetItem *m_addItem = nullptr;
     QMenu *m_menu = nullptr;
+    std::unordered_set<QTreeWidgetItem *> m_widgetless;
     bool m_rebuildPending = false;
     int m_newColumn = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/filter/FilterFile.h"
 #include "platform/filter/FilterPredicate.h"
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/StopRequest.h"
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/FilterControlTexts.h"
 
@@ -166,14 +167,15 @@ void FilterBuilderDialog::openFile()
     const QString name = chooseFile(FilterFileRequest::Mode::Open);
     if (name.isEmpty())
         return;
-    FilterCriteria loaded;
+    // The program may be asked to end meanwhile: the work then stops, with nothing to say.
     try {
-        loaded = FilterFile::load(name, m_source);
+        m_builder->setCriteria(FilterFile::load(name, m_source));
     } catch (const DataError &error) {
         MessageBoxes::showError(error.message(), this);
         return;
+    } catch (const StopRequest::Stopped &) {
+        return;
     }
-    m_builder->setCriteria(loaded);
     m_filePath = name;
     updateCaption();
 }

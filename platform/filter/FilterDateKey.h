@@ -4,7 +4,8 @@
 
 // A date-time as one number: milliseconds counted from the start of the Julian day 0 of the
 // wall-clock date and time, with no time zone. Sources hand date-times over in this form so that
-// a row compares with one integer comparison.
+// a row compares with one integer comparison. As a QDateTime the value is in UTC, which has no
+// daylight-saving gap to make it invalid.
 class FilterDateKey
 {
 public:
@@ -26,6 +27,13 @@ public:
     static QDateTime toDateTime(qint64 key)
     {
         const qint64 d = day(key);
-        return QDateTime(QDate::fromJulianDay(d), QTime::fromMSecsSinceStartOfDay(int(key - d * MsecsPerDay)));
+        return wallClock(QDate::fromJulianDay(d), QTime::fromMSecsSinceStartOfDay(int(key - d * MsecsPerDay)));
+    }
+
+    static QDateTime wallClock(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
+    // The date and time of day a date-time reads, whatever its time spec; false when it has none.
+    static bool isWallClock(const QDateTime &dateTime)
+    {
+        return dateTime.date().isValid() && dateTime.time().isValid();
     }
 };

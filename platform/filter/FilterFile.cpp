@@ -1,31 +1,42 @@
 #include "platform/filter/FilterFile.h"
 
 #include "platform/filter/FilterCriteria.h"
+#include "platform/filter/FilterDateKey.h"
 #include "platform/filter/FilterOperators.h"
 #include "platform/filter/FilterValueSource.h"
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/StopRequest.h"
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/FilterControlTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
 const QString FormatName = QStringLiteral("Callistro filter");
 constexpr int FormatVersion = 1;
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-const QString DateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+const QString TimeFormat = QStringLiteral("HH:mm:ss.zzz");
+const QString DateTimeFormat = DateFormat + QLatin1Char('T') + TimeFormat;
 // Integers beyond this do not survive a JSON number.
 constexpr qint64 LargestJsonInteger = qint64(1) << 53;
 
 QString message(const ComponentText &text, const QString &fileName)
 {
     return ComponentTexts::text(text).arg(fileName);
+}
+
+// A limit's message: the file, then the limit.
+QString message(const ComponentText &text, const QString &fileName, qint64 limit)
+{
+    return ComponentTexts::text(text).arg(fileName, QString::number(limit));
 }
 
 // --- writing ---
@@ -83,15 +94,29 @@ struct Damaged
 {
 };
 
+// One pass over the parsed document: each group is filled in place, so nothing is copied again
+// on the way up, and the limits are checked as the items come.
 class Reader
 {
 public:
-    Reader(const FilterValueSource &source, const QString &fileName) : m_source(source), m_fileName(fileName) {}
-
-    FilterCriteria read(const QByteArray &json) const
+    Reader(const FilterValueSource &source, const QString &fileName) : m_source(source), m_fileName(fileName)
     {
+        for (int column = 0; column < m_source.columnCount(); ++column) {
+            const QString key = m_source.columnName(column).toCaseFolded();
+            if (!m_columns.contains(key))
+                m_columns.insert(key, column);
+        }
+    }
+
+    FilterCriteria read(const QByteArray &json)
+    {
+        if (json.size() > FilterFile::MaxFileBytes)
+            throw DataError(message(FilterControlTexts::FilterFileTooLarge, m_fileName, FilterFile::MaxFileBytes >> 20));
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        StopRequest::check();
+        if (error.error == QJsonParseError::DeepNesting)
+            throw tooDeep();
         if (error.error != QJsonParseError::NoError || !document.isObject())
             throw DataError(message(FilterControlTexts::NotAFilterFile, m_fileName));
         const QJsonObject top = document.object();
@@ -99,13 +124,20 @@ public:
             || top.value(QLatin1String("version")).toInt(-1) != FormatVersion)
             throw DataError(message(FilterControlTexts::NotAFilterFile, m_fileName));
         try {
-            return FilterCriteria(group(object(top.value(QLatin1String("root")))));
+            FilterCriteria criteria;
+            fillGroup(criteria.root(), object(top.value(QLatin1String("root"))), 1);
+            return criteria;
         } catch (const Damaged &) {
             throw DataError(message(FilterControlTexts::DamagedFilterFile, m_fileName));
         }
     }
 
 private:
+    DataError tooDeep() const
+    {
+        return DataError(message(FilterControlTexts::FilterGroupsTooDeep, m_fileName, FilterFile::MaxDepth));
+    }
+
     static QJsonObject object(const QJsonValue &value)
     {
         if (!value.isObject())
@@ -113,12 +145,15 @@ private:
         return value.toObject();
     }
 
-    static QString string(const QJsonObject &json, QLatin1String key)
+    QString string(const QJsonObject &json, QLatin1String key) const
     {
         const QJsonValue value = json.value(key);
         if (!value.isString())
             throw Damaged();
-        return value.toString();
+        QString text = value.toString();
+        if (text.size() > FilterFile::MaxValueLength)
+            throw DataError(message(FilterControlTexts::FilterValueTooLong, m_fileName, FilterFile::MaxValueLength / 1024));
+        return text;
     }
 
     static QJsonArray array(const QJsonObject &json, QLatin1String key)
@@ -129,26 +164,32 @@ private:
         return value.toArray();
     }
 
-    FilterGroup group(const QJsonObject &json) const
+    void fillGroup(FilterGroup &group, const QJsonObject &json, int depth)
     {
+        if (depth > FilterFile::MaxDepth)
+            throw tooDeep();
         const auto op = FilterOperators::boolOperatorFromKey(string(json, QLatin1String("operator")));
         if (!op || json.contains(QLatin1String("column")))
             throw Damaged();
-        FilterGroup group(*op);
-        for (const QJsonValue &itemValue : array(json, QLatin1String("items"))) {
+        group.setBoolOperator(*op);
+        const QJsonArray items = array(json, QLatin1String("items"));
+        for (const QJsonValue &itemValue : items) {
+            StopRequest::check();
             const QJsonObject item = object(itemValue);
-            if (item.contains(QLatin1String("items")))
-                group.insert(group.count(), this->group(item));
-            else
+            if (item.contains(QLatin1String("items"))) {
+                fillGroup(group.addGroup(), item, depth + 1);
+            } else {
+                if (++m_conditions > FilterFile::MaxConditions)
+                    throw DataError(message(FilterControlTexts::TooManyFilterConditions, m_fileName, FilterFile::MaxConditions));
                 group.addCondition(condition(item));
+            }
         }
-        return group;
     }
 
     FilterCondition condition(const QJsonObject &json) const
     {
         const QString name = string(json, QLatin1String("column"));
-        const int column = columnNamed(name);
+        const int column = m_columns.value(name.toCaseFolded(), -1);
         if (column < 0)
             throw DataError(ComponentTexts::text(FilterControlTexts::UnknownFilterColumn).arg(m_fileName, name));
         const FilterFieldKind kind = m_source.kind(column);
@@ -157,8 +198,17 @@ private:
             throw Damaged();
 
         QList<FilterValue> values;
-        for (const QJsonValue &value : array(json, QLatin1String("values")))
+        const QJsonArray array = this->array(json, QLatin1String("values"));
+        values.reserve(array.size());
+        // A list shows as one text in the builder and the filter box: it counts as one value.
+        qsizetype length = 0;
+        for (const QJsonValue &value : array) {
             values.append(this->value(object(value), kind));
+            const FilterValue &last = values.constLast();
+            length += (values.size() > 1 ? 2 : 0) + std::max(last.displayText().size(), last.value().toString().size());
+            if (length > FilterFile::MaxValueLength)
+                throw DataError(message(FilterControlTexts::FilterValueTooLong, m_fileName, FilterFile::MaxValueLength / 1024));
+        }
         const int count = FilterOperators::valueCount(*op);
         if (count == FilterOperators::AnyCount ? values.isEmpty() : values.size() != count)
             throw Damaged();
@@ -177,7 +227,7 @@ private:
                                                                                    : json.constBegin().key();
         const QJsonValue v = json.value(type);
         if (type == QLatin1String("text") && v.isString())
-            return FilterValue(v.toString(), display);
+            return FilterValue(string(json, QLatin1String("text")), display);
         if (type == QLatin1String("blank") && v.toBool(false))
             return FilterValue(QVariant(), display);
         if (type == QLatin1String("integer") && kind == FilterFieldKind::Integer && v.isDouble()) {
@@ -193,24 +243,29 @@ private:
                 return FilterValue(date, display);
         }
         if (type == QLatin1String("dateTime") && kind == FilterFieldKind::DateTime && v.isString()) {
-            const QDateTime dateTime = QDateTime::fromString(v.toString(), DateTimeFormat);
+            const QDateTime dateTime = wallClock(v.toString());
             if (dateTime.isValid())
                 return FilterValue(dateTime, display);
         }
         throw Damaged();
     }
 
-    int columnNamed(const QString &name) const
+    // The date and the time apart: read as one they would be local time, which a daylight-saving
+    // gap makes invalid.
+    static QDateTime wallClock(const QString &text)
     {
-        for (int column = 0; column < m_source.columnCount(); ++column) {
-            if (m_source.columnName(column).compare(name, Qt::CaseInsensitive) == 0)
-                return column;
-        }
-        return -1;
+        const qsizetype dateLength = DateFormat.size();
+        if (text.size() != DateTimeFormat.size() || text.at(dateLength) != QLatin1Char('T'))
+            return {};
+        const QDate date = QDate::fromString(text.left(dateLength), DateFormat);
+        const QTime time = QTime::fromString(text.mid(dateLength + 1), TimeFormat);
+        return date.isValid() && time.isValid() ? FilterDateKey::wallClock(date, time) : QDateTime();
     }
 
     const FilterValueSource &m_source;
     QString m_fileName;
+    QHash<QString, int> m_columns; // case-folded name to column; the first of equal names wins
+    int m_conditions = 0;
 };
 
 QString shownName(const QString &fileName)
@@ -247,7 +302,8 @@ FilterCriteria FilterFile::load(const QString &fileName, const FilterValueSource
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(message(FilterControlTexts::CannotOpenFilterFile, shownName(fileName)));
-    return fromJson(file.readAll(), source, shownName(fileName));
+    // One byte past the limit is enough to refuse; a larger file is never held whole.
+    return fromJson(file.read(MaxFileBytes + 1), source, shownName(fileName));
 }
 
 void FilterFile::open(const QString &fileName, const FilterValueSource &source, FilterCriteria &criteria)

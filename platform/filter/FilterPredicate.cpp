@@ -441,7 +441,7 @@ private:
             v = m_options.dateFromText ? m_options.dateFromText(column, v.toString()) : isoDate(v.toString());
         if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
             return daySpan(v.toDate());
-        if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) {
+        if (v.typeId() == QMetaType::QDateTime && FilterDateKey::isWallClock(v.toDateTime())) {
             const qint64 key = FilterDateKey::fromDateTime(v.toDateTime());
             return {key, key};
         }
@@ -454,8 +454,11 @@ private:
         const QDate date = QDate::fromString(t, Qt::ISODate);
         if (date.isValid() && t.size() == 10)
             return date;
-        const QDateTime dateTime = QDateTime::fromString(t, Qt::ISODateWithMs);
-        return dateTime.isValid() ? QVariant(dateTime) : QVariant();
+        // Read as UTC where the text names no zone: a local reading is invalid in a daylight-saving gap.
+        QDateTime dateTime = QDateTime::fromString(t + QLatin1Char('Z'), Qt::ISODateWithMs);
+        if (!dateTime.isValid())
+            dateTime = QDateTime::fromString(t, Qt::ISODateWithMs);
+        return dateTime.isValid() ? QVariant(FilterDateKey::wallClock(dateTime.date(), dateTime.time())) : QVariant();
     }
 
     Span period(FilterOperator op) const

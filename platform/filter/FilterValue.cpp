@@ -1,8 +1,11 @@
 #include "platform/filter/FilterValue.h"
 
+#include "platform/filter/FilterDateKey.h"
+
 namespace {
 
-// Every whole number is held as qint64, so that a value read back from a file equals the one saved.
+// Every whole number is held as qint64, and every date-time as a wall-clock value, so that a value
+// read back from a file equals the one saved.
 QVariant normalized(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -14,6 +17,12 @@ QVariant normalized(const QVariant &value)
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         return QVariant::fromValue(value.toLongLong());
+    case QMetaType::QDateTime: {
+        // The date and time of day it reads, which no zone rule shifts when values are compared.
+        const QDateTime dateTime = value.toDateTime();
+        return FilterDateKey::isWallClock(dateTime) ? QVariant(FilterDateKey::wallClock(dateTime.date(), dateTime.time()))
+                                                    : value;
+    }
     default:
         return value;
     }

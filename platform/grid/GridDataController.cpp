@@ -1,5 +1,7 @@
 #include "GridDataController.h"
 
+#include "platform/memdata/StopRequest.h"
+
 #include "platform/memdata/Bookmark.h"
 #include "platform/memdata/DataSource.h"
 #include "platform/memdata/MemField.h"
@@ -165,9 +167,16 @@ void GridDataController::collectRecords()
         return;
     }
     m_records.reserve(order.size());
-    for (quint32 id : order) {
-        if (m_filter(id))
-            m_records.push_back(id);
+    // A filter of many conditions over many calls takes long: when the program is asked to end
+    // meanwhile the list is left empty, which is consistent and quick, and the end can run.
+    constexpr size_t StopCheckEvery = 4096;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i % StopCheckEvery == 0 && StopRequest::requested()) {
+            m_records.clear();
+            return;
+        }
+        if (m_filter(order[i]))
+            m_records.push_back(order[i]);
     }
 }
 

@@ -5,25 +5,40 @@
 #include <QTime>
 #include <limits>
 
-// A local date and time as milliseconds counted from the start of Julian day 0: a plain number
-// that sorts, compares and round-trips exactly, with no time zone to shift it.
+// A wall-clock date and time as milliseconds counted from the start of Julian day 0: a plain
+// number that sorts, compares and round-trips exactly, with no time zone to shift it.
+//
+// Where a QDateTime carries such a value it is one in UTC: local time would make a value in a
+// daylight-saving gap or on a skipped day invalid, and UTC has neither.
 namespace DateTimeKey {
 
 constexpr qint64 Null = std::numeric_limits<qint64>::min();
 constexpr qint64 MsPerDay = 86400000;
 
 inline qint64 fromParts(QDate date, int msOfDay) { return date.toJulianDay() * MsPerDay + msOfDay; }
-inline qint64 fromDateTime(const QDateTime &dt)
+inline qint64 fromParts(QDate date, QTime time)
 {
-    return dt.isValid() ? fromParts(dt.date(), dt.time().msecsSinceStartOfDay()) : Null;
+    return date.isValid() && time.isValid() ? fromParts(date, time.msecsSinceStartOfDay()) : Null;
 }
+// The date and time of day the value reads, whatever its time spec.
+inline qint64 fromDateTime(const QDateTime &dt) { return fromParts(dt.date(), dt.time()); }
 inline QDate date(qint64 key) { return QDate::fromJulianDay(key / MsPerDay); }
 inline int msOfDay(qint64 key) { return int(key % MsPerDay); }
+inline QTime time(qint64 key) { return QTime::fromMSecsSinceStartOfDay(msOfDay(key)); }
+
+// The wall-clock value date and time read, valid on every day and at every time of day.
+inline QDateTime wallClock(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
 inline QDateTime toDateTime(qint64 key)
 {
     if (key == Null)
         return {};
-    return QDateTime(date(key), QTime::fromMSecsSinceStartOfDay(msOfDay(key)));
+    return wallClock(date(key), time(key));
+}
+// What the local clock reads now, as a wall-clock value.
+inline QDateTime now()
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    return wallClock(local.date(), local.time());
 }
 
 } // namespace DateTimeKey

@@ -765,3 +765,27 @@ std::optional<qint64> RegionalSettings::parse(QByteArrayView text) const
         return exact;
     return parseChars(text.data(), text.size());
 }
+
+bool RegionalSettings::isOwnForm(QStringView text) const
+{
+    if (parseExact(text))
+        return true;
+    // Milliseconds after the seconds (before an AM or PM), which format never writes but which
+    // say nothing of the order of day and month: without them, the text must be as format writes it.
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype end = text.size();
+    while (end > 0 && !isDigit(text[end - 1]))
+        --end;
+    qsizetype k = end;
+    while (k > 0 && isDigit(text[k - 1]))
+        --k;
+    if (end - k < 1 || end - k > 3 || k < 2 || (text[k - 1] != u'.' && text[k - 1] != u','))
+        return false;
+    const QString whole = text.first(k - 1).toString() + text.sliced(end);
+    return bool(parseExact(QStringView(whole)));
+}
+
+bool RegionalSettings::isOwnForm(QByteArrayView text) const
+{
+    return parseExact(text) || isOwnForm(QStringView(AnsiCodec::toUnicode(text)));
+}

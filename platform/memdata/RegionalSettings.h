@@ -39,6 +39,11 @@ public:
     std::optional<qint64> parseExact(QStringView text) const;
     std::optional<qint64> parseExact(QByteArrayView text) const;
 
+    // A text as format writes it, or the same with milliseconds after the seconds: what these
+    // settings wrote, or a program that keeps milliseconds under them.
+    bool isOwnForm(QStringView text) const;
+    bool isOwnForm(QByteArrayView text) const;
+
     // Two-digit years are read into 1950..2049.
     static constexpr int CenturyWindowStart = 1950;
 

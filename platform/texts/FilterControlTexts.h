@@ -54,5 +54,10 @@ inline constexpr ComponentText CannotSaveFilterFile{Group, "CannotSaveFilterFile
 inline constexpr ComponentText NotAFilterFile{Group, "NotAFilterFile", "The file %1 is not a filter file"};
 inline constexpr ComponentText DamagedFilterFile{Group, "DamagedFilterFile", "The filter file %1 is damaged"};
 inline constexpr ComponentText UnknownFilterColumn{Group, "UnknownFilterColumn", "The filter file %1 names a column that does not exist here: %2"};
+// A file beyond what the builder opens; %2 is the limit.
+inline constexpr ComponentText FilterFileTooLarge{Group, "FilterFileTooLarge", "The filter file %1 is larger than %2 MB"};
+inline constexpr ComponentText TooManyFilterConditions{Group, "TooManyFilterConditions", "The filter file %1 holds more than %2 conditions"};
+inline constexpr ComponentText FilterGroupsTooDeep{Group, "FilterGroupsTooDeep", "The filter file %1 nests groups more than %2 deep"};
+inline constexpr ComponentText FilterValueTooLong{Group, "FilterValueTooLong", "The filter file %1 holds a value longer than %2 KB"};
 
 } // namespace FilterControlTexts

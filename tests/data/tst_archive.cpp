@@ -1,6 +1,7 @@
 #include "data/ArchiveFormat.h"
 #include "data/UDM1.h"
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 #include "platform/memdata/RegionalSettings.h"
@@ -110,7 +111,7 @@ void tst_Archive::roundTripIsByteExact()
     dm.ScadData->moveTo(1);
     QCOMPARE(dm.ScadDataRagioneSociale->asString(), QString::fromUtf8("Società Forlì & C. – 5 €"));
     QCOMPARE(dm.ScadDatadesproblema->asString(), QString::fromUtf8("Non stampa “nulla”"));
-    QCOMPARE(dm.ScadDatadataorichiesta->asDateTime(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    QCOMPARE(dm.ScadDatadataorichiesta->asDateTime(), DateTimeKey::wallClock(QDate(2024, 2, 1), QTime(0, 0)));
     dm.SaveArchive(path("out.dat"));
     QCOMPARE(readAll(path("out.dat")), readAll(source));
     QCOMPARE(dm.ScadData->currentPosition(), 1); // the current call stays current
@@ -138,7 +139,7 @@ void tst_Archive::exampleLine()
     TDM1 back; // milliseconds are not written
     back.ScadData->open();
     back.LoadArchive(path("a.dat"));
-    QCOMPARE(back.ScadDatadataorichiesta->asDateTime(), QDateTime(QDate(2024, 3, 25), QTime(14, 30, 5)));
+    QCOMPARE(back.ScadDatadataorichiesta->asDateTime(), DateTimeKey::wallClock(QDate(2024, 3, 25), QTime(14, 30, 5)));
 }
 
 void tst_Archive::reading_data()
@@ -220,6 +221,16 @@ void tst_Archive::readErrors_data()
     QTest::newRow("no header line") << QByteArray("Ditta Esempio\tVia Roma 1\r\nAltra Ditta\tVia Po 2\r\n") << noHeader << QStringList();
     QTest::newRow("empty first line") << QByteArray("\r\nRagioneSociale\r\nA\r\n") << noHeader << QStringList();
     QTest::newRow("only RecId") << QByteArray("RecId\r\n1\r\n") << noHeader << QStringList();
+    // The later column would silently overwrite the earlier one's values.
+    QTest::newRow("a column named twice")
+        << QByteArray("RagioneSociale\tNumScad\tRagioneSociale\r\nA\t1\tB\r\n")
+        << "La prima riga del file nomina due volte il campo \"RagioneSociale\": non si puo' sapere quale delle due "
+           "colonne tenere"
+        << QStringList();
+    QTest::newRow("a column named twice, in other letters")
+        << QByteArray("cap\tRagioneSociale\tCAP\r\n20100\tA\t20121\r\n")
+        << "La prima riga del file nomina due volte il campo \"cap\": non si puo' sapere quale delle due colonne tenere"
+        << QStringList();
     const QString utf16 = "Il file e' scritto in UTF-16: non e' un archivio delle chiamate";
     const QString text = QString(kHeader) + "\r\nDitta Esempio\r\n";
     QByteArray le("\xFF\xFE");
@@ -441,6 +452,12 @@ void tst_Archive::otherRegionalSettings_data()
                                             << "5.3.2024 14:30:05";
     QTest::newRow("American") << "en_US" << QByteArray("3/5/2024 2:30:05 PM\t3/5/2024\r\n12/31/2024 11:59:59 PM\t\r\n") << "";
     QTest::newRow("midnight written out") << "it_IT" << QByteArray("05/03/2024 00:00:00\t\r\n") << "05/03/2024 00:00:00";
+    // Milliseconds are no sign of other settings; what they follow still is.
+    QTest::newRow("milliseconds") << "it_IT" << QByteArray("05/03/2024 14:30:05.250\t05/03/2024\r\n31/12/2024 08:00:00,5\t\r\n")
+                                  << "";
+    QTest::newRow("milliseconds, American") << "en_US" << QByteArray("3/5/2024 2:30:05.007 PM\t\r\n\t\r\n") << "";
+    QTest::newRow("milliseconds after a swapped date") << "it_IT" << QByteArray("5/3/2024 14:30:05.250\t\r\n\t\r\n")
+                                                       << "5/3/2024 14:30:05.250";
 }
 
 // A date-time text that the settings in use would write otherwise is named: the file was written

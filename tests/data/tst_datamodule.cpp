@@ -1,5 +1,6 @@
 #include "data/UDM1.h"
 #include "platform/memdata/DataSource.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 
@@ -54,7 +55,7 @@ void tst_DataModule::components()
 void tst_DataModule::newCallDefaults()
 {
     TDM1 dm;
-    const QDateTime t(QDate(2024, 3, 25), QTime(14, 30, 5, 750));
+    const QDateTime t = DateTimeKey::wallClock(QDate(2024, 3, 25), QTime(14, 30, 5, 750));
     dm.setClock([t] { return t; });
     dm.ScadData->open();
     dm.ScadData->append();

@@ -16,6 +16,7 @@
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 #include "tests/support/BeepCounter.h"
+#include "tests/support/LocalZone.h"
 #include "tests/support/ModalWindow.h"
 #include "tests/support/TypedText.h"
 #include "ui/CalStart.h"
@@ -201,6 +202,8 @@ private Q_SLOTS:
 
     // Modify mode.
     void modifyConfirmSavesAndCloses();
+    void aSkippedTimeTypedInModificaIsKeptAndShown_data();
+    void aSkippedTimeTypedInModificaIsKeptAndShown();
     void modifyLeavingKeepsTheOldValues_data();
     void modifyLeavingKeepsTheOldValues();
     void modifyCaptions();
@@ -680,6 +683,51 @@ void TestUFMFSCAD::modifyConfirmSavesAndCloses()
     QCOMPARE(t->currentPosition(), 0);
     QCOMPARE(p.field("RagioneSociale"), QStringLiteral("PRIMO BIS"));
     QCOMPARE(p.field("desproblema"), QStringLiteral("nuovo"));
+}
+
+// Under a zone that skips the day or time, what is typed in a date box is saved as typed and shows
+// in the box at the next Modifica.
+void TestUFMFSCAD::aSkippedTimeTypedInModificaIsKeptAndShown_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("purchaseDate"); // the date-only box, or the intervention's
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Rome") << QByteArray("Europe/Rome") << false << QStringLiteral("31/03/2024 02:30:00");
+    QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo") << true << QStringLiteral("04/11/2018");
+    QTest::newRow("Apia") << QByteArray("Pacific/Apia") << false << QStringLiteral("30/12/2011 18:00:00");
+    QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe") << false << QStringLiteral("06/10/2024 02:15:00");
+}
+
+void TestUFMFSCAD::aSkippedTimeTypedInModificaIsKeptAndShown()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(bool, purchaseDate);
+    QFETCH(QString, typed);
+    const LocalZone local(zone);
+    Program p;
+    p.addCall(QStringLiteral("PRIMO"), QStringLiteral("N"));
+    p.dm.ScadData->first();
+    TFMFSCAD &d = p.create();
+    DBDateEdit *box = purchaseDate ? d.EDataAcq : d.EDataOIntervento;
+    const char *field = purchaseDate ? "dataacquisto" : "dataointervento";
+    p.run(&TFMFSCAD::OpenForModify, [&] {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->home(false);
+        QString digits = typed;
+        digits.remove(u'/').remove(u':').remove(u' ');
+        QTest::keyClicks(box, digits);
+        click(d.BBInserisci);
+    });
+    QCOMPARE(p.messages, QStringList());
+    QCOMPARE(d.result(), int(TFMFSCAD::mrOk));
+    QCOMPARE(p.field(field), typed);
+    p.run(&TFMFSCAD::OpenForModify, [&] {
+        QCOMPARE(box->displayText(), typed);
+        click(d.BBEsci);
+    });
+    QCOMPARE(p.field(field), typed);
 }
 
 void TestUFMFSCAD::modifyLeavingKeepsTheOldValues_data()

@@ -3,19 +3,22 @@
 #include "platform/editors/DBDateEdit.h"
 #include "platform/editors/MessageBoxes.h"
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/DateTimeKey.h"
+#include "tests/support/LocalZone.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
 
-const QDateTime Morning(QDate(2024, 3, 25), QTime(9, 15, 30, 250));
+const QDateTime Morning = DateTimeKey::wallClock(QDate(2024, 3, 25), QTime(9, 15, 30, 250));
 
 struct DateWindow
 {
@@ -35,6 +38,34 @@ struct DateWindow
         date->setDataField(QStringLiteral("When"));
     }
 };
+
+// Rows of the four zones: a day and time the zone skips, as the box shows it and as it is typed.
+void addSkippedTimes()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Rome, 02:30 on the spring-forward night")
+        << QByteArray("Europe/Rome") << int(DBDateEdit::Kind::DateTime) << QDate(2024, 3, 31) << QTime(2, 30)
+        << QStringLiteral("31/03/2024 02:30:00");
+    QTest::newRow("Sao Paulo, a purchase date whose midnight is skipped")
+        << QByteArray("America/Sao_Paulo") << int(DBDateEdit::Kind::Date) << QDate(2018, 11, 4) << QTime(0, 0)
+        << QStringLiteral("04/11/2018");
+    QTest::newRow("Sao Paulo, midnight with a time box")
+        << QByteArray("America/Sao_Paulo") << int(DBDateEdit::Kind::DateTime) << QDate(2018, 11, 4) << QTime(0, 0)
+        << QStringLiteral("04/11/2018 00:00:00");
+    QTest::newRow("Apia, the day the zone skipped")
+        << QByteArray("Pacific/Apia") << int(DBDateEdit::Kind::DateTime) << QDate(2011, 12, 30) << QTime(10, 45, 12)
+        << QStringLiteral("30/12/2011 10:45:12");
+    QTest::newRow("Apia, the skipped day as a date")
+        << QByteArray("Pacific/Apia") << int(DBDateEdit::Kind::Date) << QDate(2011, 12, 30) << QTime(0, 0)
+        << QStringLiteral("30/12/2011");
+    QTest::newRow("Lord Howe, the half hour skipped")
+        << QByteArray("Australia/Lord_Howe") << int(DBDateEdit::Kind::DateTime) << QDate(2024, 10, 6) << QTime(2, 15)
+        << QStringLiteral("06/10/2024 02:15:00");
+}
 
 void typeOver(DBDateEdit *edit, const QString &digits)
 {
@@ -67,6 +98,12 @@ private Q_SLOTS:
     void todayTakesTheDateAlone();
     void aPickedDateOfADateBoxHasNoTime();
     void theDropDownShowsTheStylesArrow();
+    void aTypedSkippedTimeIsStoredAsTyped_data() { addSkippedTimes(); }
+    void aTypedSkippedTimeIsStoredAsTyped();
+    void aSkippedDayPickedInTheCalendarIsStored_data() { addSkippedTimes(); }
+    void aSkippedDayPickedInTheCalendarIsStored();
+    void aStoredSkippedTimeIsShown_data() { addSkippedTimes(); }
+    void aStoredSkippedTimeIsShown();
 };
 
 void TestDBDateEdit::showsTheFieldInTheMask_data()
@@ -97,11 +134,11 @@ void TestDBDateEdit::typedDigitsAreWrittenOnPost_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QDateTime>("stored");
     QTest::newRow("date and time") << int(DBDateEdit::Kind::DateTime) << QStringLiteral("01022025143005")
-                                   << QDateTime(QDate(2025, 2, 1), QTime(14, 30, 5));
+                                   << DateTimeKey::wallClock(QDate(2025, 2, 1), QTime(14, 30, 5));
     QTest::newRow("date, no time typed") << int(DBDateEdit::Kind::DateTime) << QStringLiteral("01022025")
-                                         << QDateTime(QDate(2025, 2, 1), QTime(0, 0));
+                                         << DateTimeKey::wallClock(QDate(2025, 2, 1), QTime(0, 0));
     QTest::newRow("date only") << int(DBDateEdit::Kind::Date) << QStringLiteral("01022025")
-                               << QDateTime(QDate(2025, 2, 1), QTime(0, 0));
+                               << DateTimeKey::wallClock(QDate(2025, 2, 1), QTime(0, 0));
 }
 
 void TestDBDateEdit::typedDigitsAreWrittenOnPost()
@@ -136,13 +173,13 @@ void TestDBDateEdit::followsTheTablesFormats_data()
     QTest::addColumn<QDateTime>("stored");
     QTest::newRow("iso") << QStringLiteral("yyyy-MM-dd") << QStringLiteral("HH.mm.ss")
                          << QStringLiteral("2024-03-25 09.15.30") << QStringLiteral("20250201143005")
-                         << QDateTime(QDate(2025, 2, 1), QTime(14, 30, 5));
+                         << DateTimeKey::wallClock(QDate(2025, 2, 1), QTime(14, 30, 5));
     QTest::newRow("short parts") << QStringLiteral("d.M.yy") << QStringLiteral("H:mm:ss")
                                  << QStringLiteral("25.03.2024 09:15:30") << QStringLiteral("01022049000000")
-                                 << QDateTime(QDate(2049, 2, 1), QTime(0, 0));
+                                 << DateTimeKey::wallClock(QDate(2049, 2, 1), QTime(0, 0));
     QTest::newRow("twelve-hour clock, unmasked") << QStringLiteral("M/d/yyyy") << QStringLiteral("h:mm:ss AP")
                                                  << QStringLiteral("3/25/2024 9:15:30 AM") << QStringLiteral("2/1/2025 2:30:05 PM")
-                                                 << QDateTime(QDate(2025, 2, 1), QTime(14, 30, 5));
+                                                 << DateTimeKey::wallClock(QDate(2025, 2, 1), QTime(14, 30, 5));
 }
 
 void TestDBDateEdit::followsTheTablesFormats()
@@ -244,13 +281,13 @@ void TestDBDateEdit::nowTakesDateAndTime()
     DateWindow w(t, DBDateEdit::Kind::DateTime);
     w.window.show();
     w.date->showPopup();
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = DateTimeKey::now().addSecs(-1);
     QTest::mouseClick(w.date->popupButton(), Qt::LeftButton);
     QVERIFY(!w.date->popup()->isVisible());
     t.table.post();
     const QDateTime stored = t.when->asDateTime();
     QVERIFY(stored >= before);
-    QVERIFY(stored <= QDateTime::currentDateTime());
+    QVERIFY(stored <= DateTimeKey::now());
 }
 
 void TestDBDateEdit::todayTakesTheDateAlone()
@@ -262,7 +299,7 @@ void TestDBDateEdit::todayTakesTheDateAlone()
     w.date->showPopup();
     QTest::mouseClick(w.date->popupButton(), Qt::LeftButton);
     t.table.post();
-    QCOMPARE(t.when->asDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    QCOMPARE(t.when->asDateTime(), DateTimeKey::wallClock(DateTimeKey::now().date(), QTime(0, 0)));
 }
 
 void TestDBDateEdit::aPickedDateOfADateBoxHasNoTime()
@@ -278,7 +315,7 @@ void TestDBDateEdit::aPickedDateOfADateBoxHasNoTime()
     QTest::keyClick(view, Qt::Key_Return);
     QVERIFY(!w.date->popup()->isVisible());
     t.table.post();
-    QCOMPARE(t.when->asDateTime(), QDateTime(QDate(2024, 3, 26), QTime(0, 0)));
+    QCOMPARE(t.when->asDateTime(), DateTimeKey::wallClock(QDate(2024, 3, 26), QTime(0, 0)));
 }
 
 // The arrow is asked of the style only when drawn, and is then the style's own, copies included.
@@ -302,6 +339,90 @@ void TestDBDateEdit::theDropDownShowsTheStylesArrow()
         QCOMPARE(drop->icon().actualSize(QSize(side, side)), expected.actualSize(QSize(side, side)));
     }
     QCOMPARE(detached.pixmap(QSize(16, 16)).toImage(), expected.pixmap(QSize(16, 16)).toImage());
+}
+
+// Typed under the zone that skips it, the value is stored as typed, with no message, and shows
+// again as typed.
+void TestDBDateEdit::aTypedSkippedTimeIsStoredAsTyped()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, kind);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(QString, shown);
+    const LocalZone local(zone);
+    int boxes = 0;
+    MessageBoxes::setAnswerer([&boxes](MessageBoxes::Kind, const QString &, const QString &) {
+        ++boxes;
+        return MessageBoxes::Answer::Ok;
+    });
+    TestTable t;
+    t.add(QStringLiteral("A"), QStringLiteral("N"), Morning);
+    DateWindow w(t, DBDateEdit::Kind(kind));
+    w.window.show();
+    w.date->setFocus();
+    QString digits = shown;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    typeOver(w.date, digits);
+    w.other->setFocus(); // leaving the box writes it
+    t.table.post();
+    QCOMPARE(boxes, 0);
+    QCOMPARE(t.when->asDateTimeKey(), DateTimeKey::fromParts(date, time.msecsSinceStartOfDay()));
+    QCOMPARE(t.when->asString(), shown.endsWith(QStringLiteral(" 00:00:00")) ? shown.left(10) : shown);
+    QCOMPARE(w.date->displayText(), shown);
+}
+
+// A day the zone skips, picked in the calendar: the box keeps the time it showed, and the day is
+// stored with it.
+void TestDBDateEdit::aSkippedDayPickedInTheCalendarIsStored()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, kind);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(QString, shown);
+    const LocalZone local(zone);
+    TestTable t;
+    const QDate before = date.addDays(-3);
+    t.add(QStringLiteral("A"), QStringLiteral("N"));
+    t.table.edit();
+    t.when->setAsDateTimeKey(DateTimeKey::fromParts(before, time.msecsSinceStartOfDay()));
+    t.table.post();
+    DateWindow w(t, DBDateEdit::Kind(kind));
+    w.window.show();
+    w.date->showPopup();
+    auto *view = w.date->calendar()->findChild<QTableView *>();
+    QVERIFY(view);
+    for (int day = 0; day < 3; ++day)
+        QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(!w.date->popup()->isVisible());
+    QCOMPARE(w.date->displayText(), shown);
+    t.table.post();
+    QCOMPARE(t.when->asDateTimeKey(), DateTimeKey::fromParts(date, time.msecsSinceStartOfDay()));
+}
+
+// A value stored at a time the zone skips shows in the box, and leaving the box untouched keeps it.
+void TestDBDateEdit::aStoredSkippedTimeIsShown()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, kind);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(QString, shown);
+    const LocalZone local(zone);
+    TestTable t;
+    t.add(QStringLiteral("A"), QStringLiteral("N"));
+    t.table.edit();
+    t.when->setAsDateTimeKey(DateTimeKey::fromParts(date, time.msecsSinceStartOfDay()));
+    t.table.post();
+    DateWindow w(t, DBDateEdit::Kind(kind));
+    QCOMPARE(w.date->displayText(), shown);
+    QCOMPARE(t.when->asDateTime().date(), date);
+    QCOMPARE(t.when->asDateTime().time(), time);
+    t.table.edit();
+    t.table.post(); // every bound box writes its value first
+    QCOMPARE(t.when->asDateTimeKey(), DateTimeKey::fromParts(date, time.msecsSinceStartOfDay()));
 }
 
 QTEST_MAIN(TestDBDateEdit)

@@ -1,11 +1,13 @@
 #include "TableSource.h"
 
+#include "i18n/ProgramTexts.h"
 #include "i18n/UCXTRANSLATE.h"
 #include "platform/editors/MessageBoxes.h"
 #include "platform/filter/FilterBuilder.h"
 #include "platform/filter/FilterBuilderDialog.h"
 #include "platform/filter/FilterCriteria.h"
 #include "platform/filter/FilterCustomDialog.h"
+#include "platform/filter/FilterFile.h"
 #include "platform/filter/FilterOperators.h"
 #include "platform/texts/ComponentTexts.h"
 
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +98,10 @@ private Q_SLOTS:
     void applyRefusesInvalidValue();
     void customDialogOperatorsFitTheColumn_data();
     void customDialogOperatorsFitTheColumn();
+    void fileErrorsAreItalian_data();
+    void fileErrorsAreItalian();
+    void saveErrorIsItalian();
+    void aLongFilterShowsEveryRowWhenScrolledTo();
 };
 
 void TestFilterDialogs::builderDialogTexts()
@@ -283,6 +290,143 @@ void TestFilterDialogs::customDialogOperatorsFitTheColumn()
     QCOMPARE(second->currentText(), QString()); // no second condition until one is chosen
     QCOMPARE(d.conditions().size(), 1);
     QCOMPARE(d.conditions().first().filterOperator(), FilterOperator::Equal);
+}
+
+
+namespace {
+
+QByteArray filterOf(const QByteArray &items)
+{
+    return R"({"format": "Callistro filter", "version": 1, "root": {"operator": "and", "items": [)" + items + "]}}";
+}
+
+QByteArray nameIs(int i)
+{
+    return R"({"column": "Nome", "operator": "equal", "values": [{"text": "v)" + QByteArray::number(i) + R"("}]})";
+}
+
+QByteArray namesFrom0To(int last)
+{
+    QByteArrayList items;
+    for (int i = 0; i <= last; ++i)
+        items << nameIs(i);
+    return filterOf(items.join(','));
+}
+
+} // namespace
+
+// What the builder says of a file it does not open, in the program's Italian, naming the limit.
+void TestFilterDialogs::fileErrorsAreItalian_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // a null array: no file at all
+    QTest::addColumn<QString>("shown");
+
+    QByteArray deep = R"({"operator": "and", "items": []})";
+    for (int i = 0; i < FilterFile::MaxDepth; ++i)
+        deep = R"({"operator": "or", "items": [)" + deep + "]}";
+
+    QTest::newRow("missing") << QByteArray() << QString("Non e' stato possibile aprire il file di filtro \"f.flt\".");
+    QTest::newRow("not a filter") << QByteArray("Nome like %ro%") << QString("Il file \"f.flt\" non e' un file di filtro.");
+    QTest::newRow("damaged") << filterOf(R"({"column": "Nome"})") << QString("Il file di filtro \"f.flt\" e' danneggiato.");
+    QTest::newRow("unknown column") << filterOf(R"({"column": "Colore", "operator": "blanks", "values": []})")
+                                    << QString("Il file di filtro \"f.flt\" nomina una colonna che qui non c'e': Colore.");
+    QTest::newRow("too many conditions")
+        << namesFrom0To(FilterFile::MaxConditions)
+        << QString("Il file di filtro \"f.flt\" ha piu' di 10000 condizioni, il massimo che si puo' aprire.");
+    QTest::newRow("too deep") << filterOf(deep)
+                              << QString("Il file di filtro \"f.flt\" annida i gruppi per piu' di 64 livelli, il massimo "
+                                         "che si puo' aprire.");
+    QTest::newRow("value too long")
+        << filterOf(R"({"column": "Nome", "operator": "equal", "values": [{"text": ")" + QByteArray(70000, 'x') + R"("}]})")
+        << QString("Il file di filtro \"f.flt\" ha un valore piu' lungo di 64 KB, il massimo che si puo' aprire.");
+    QTest::newRow("file too large")
+        << namesFrom0To(0) + QByteArray(FilterFile::MaxFileBytes, '\n')
+        << QString("Il file di filtro \"f.flt\" e' piu' grande di 10 MB, il massimo che si puo' aprire.");
+}
+
+void TestFilterDialogs::fileErrorsAreItalian()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, shown);
+    installProgramTexts();
+    QTemporaryDir dir;
+    const QString name = dir.filePath("f.flt");
+    if (!contents.isNull()) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+    ErrorBoxes errors;
+    const TableSource source;
+    FilterBuilderDialog d(source);
+    Chooser chooser;
+    chooser.answer = name;
+    d.setFileChooser(chooser.function());
+    d.setCriteria(sample());
+    QTest::mouseClick(d.findChild<QPushButton *>("openButton"), Qt::LeftButton);
+    QCOMPARE(errors.shown, QStringList{shown});
+    QCOMPARE(d.criteria(), sample());
+}
+
+void TestFilterDialogs::saveErrorIsItalian()
+{
+    installProgramTexts();
+    QTemporaryDir dir;
+    ErrorBoxes errors;
+    const TableSource source;
+    FilterBuilderDialog d(source);
+    Chooser chooser;
+    chooser.answer = dir.filePath("manca/prova.flt");
+    d.setFileChooser(chooser.function());
+    d.setCriteria(sample());
+    QTest::mouseClick(d.findChild<QPushButton *>("saveAsButton"), Qt::LeftButton);
+    QCOMPARE(errors.shown, QStringList{"Non e' stato possibile salvare il file di filtro \"prova.flt\"."});
+}
+
+// A filter at the limit opens whole; the rows far down show their column, operator and value once
+// scrolled to, as the first rows do.
+void TestFilterDialogs::aLongFilterShowsEveryRowWhenScrolledTo()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("lungo.flt");
+    const int last = FilterFile::MaxConditions - 1;
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray contents = namesFrom0To(last);
+        QCOMPARE(file.write(contents), contents.size());
+    }
+    ErrorBoxes errors;
+    const TableSource source;
+    FilterBuilderDialog d(source);
+    Chooser chooser;
+    chooser.answer = name;
+    d.setFileChooser(chooser.function());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::mouseClick(d.findChild<QPushButton *>("openButton"), Qt::LeftButton);
+    QCOMPARE(errors.shown, QStringList());
+    FilterBuilder *b = d.builder();
+    QCOMPARE(b->criteria().root().count(), last + 1);
+
+    const auto valueShown = [b](int row) -> QString {
+        QWidget *values = b->itemWidget(b->itemForPath({row}), 2);
+        return values ? values->findChild<QLineEdit *>("conditionValue")->text() : QString();
+    };
+    const auto columnShown = [b](int row) -> QString {
+        auto *column = qobject_cast<QComboBox *>(b->itemWidget(b->itemForPath({row}), 0));
+        return column ? column->currentText() : QString();
+    };
+    QCOMPARE(valueShown(0), QString("v0"));
+    QCOMPARE(columnShown(0), QString("Nome"));
+    for (int row : {last / 2, last}) {
+        b->scrollToItem(b->itemForPath({row}));
+        QCOMPARE(valueShown(row), QString("v%1").arg(row));
+        QCOMPARE(columnShown(row), QString("Nome"));
+        QVERIFY(b->visualItemRect(b->itemForPath({row})).intersects(b->viewport()->rect()));
+    }
+    b->verticalScrollBar()->setValue(b->verticalScrollBar()->maximum());
+    QVERIFY(b->itemWidget(b->addConditionItem(), 0));
 }
 
 QTEST_MAIN(TestFilterDialogs)

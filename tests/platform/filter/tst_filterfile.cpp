@@ -4,11 +4,13 @@
 #include "platform/filter/FilterFile.h"
 #include "platform/memdata/DataError.h"
 #include "platform/texts/ComponentTexts.h"
+#include "tests/support/LocalZone.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +58,67 @@ QByteArray withRoot(const char *root)
     return QByteArray(R"({"format": "Callistro filter", "version": 1, "root": )") + root + '}';
 }
 
+QByteArray withRoot(const QByteArray &root)
+{
+    return withRoot(root.constData());
+}
+
+QByteArray nameIs(const QByteArray &text)
+{
+    return R"({"column": "Nome", "operator": "equal", "values": [{"text": ")" + text + R"("}]})";
+}
+
+// count conditions in the root group.
+QByteArray conditions(int count)
+{
+    QByteArrayList items;
+    for (int i = 0; i < count; ++i)
+        items << nameIs(QByteArray::number(i));
+    return withRoot(R"({"operator": "and", "items": [)" + items.join(',') + "]}");
+}
+
+// depth groups one inside the other, the root counted, with one condition in the deepest.
+QByteArray nested(int depth)
+{
+    QByteArray group = R"({"operator": "and", "items": [)" + nameIs("a") + "]}";
+    for (int i = 1; i < depth; ++i)
+        group = R"({"operator": "or", "items": [)" + group + "]}";
+    return withRoot(group);
+}
+
+QByteArray oneText(qsizetype length)
+{
+    return withRoot(R"({"operator": "and", "items": [)" + nameIs(QByteArray(length, 'x')) + "]}");
+}
+
+// A list of count values of length characters each.
+QByteArray oneList(int count, qsizetype length)
+{
+    QByteArrayList values;
+    for (int i = 0; i < count; ++i)
+        values << R"({"text": ")" + QByteArray(length, 'x') + R"("})";
+    return withRoot(R"({"operator": "and", "items": [{"column": "Nome", "operator": "in", "values": [)"
+                    + values.join(',') + "]}]}");
+}
+
+int conditionCount(const FilterGroup &group)
+{
+    int n = 0;
+    for (int i = 0; i < group.count(); ++i)
+        n += group.at(i).isGroup() ? conditionCount(group.at(i).group()) : 1;
+    return n;
+}
+
+int depthOf(const FilterGroup &group)
+{
+    int deepest = 0;
+    for (int i = 0; i < group.count(); ++i) {
+        if (group.at(i).isGroup())
+            deepest = std::max(deepest, depthOf(group.at(i).group()));
+    }
+    return deepest + 1;
+}
+
 } // namespace
 
 class TestFilterFile : public QObject
@@ -74,6 +137,13 @@ private slots:
     void refusedFileLeavesCurrentFilter();
     void missingFileIsRefused();
     void unwritablePlaceIsRefused();
+    void readsUpToTheLimits_data();
+    void readsUpToTheLimits();
+    void refusesBeyondTheLimits_data();
+    void refusesBeyondTheLimits();
+    void refusesAFileLargerThanTenMegabytes();
+    void readsDateTimesAsWritten_data();
+    void readsDateTimesAsWritten();
 };
 
 void TestFilterFile::saveThenOpenRestoresTheTree()
@@ -231,6 +301,130 @@ void TestFilterFile::unwritablePlaceIsRefused()
         QCOMPARE(error.message(), QStringLiteral("Can't save the filter file prova.flt"));
     }
     QVERIFY(!QFile::exists(fileName));
+}
+
+void TestFilterFile::readsUpToTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("conditions");
+    QTest::addColumn<int>("depth");
+
+    QTest::newRow("10000 conditions") << conditions(FilterFile::MaxConditions) << FilterFile::MaxConditions << 1;
+    QTest::newRow("groups 64 deep") << nested(FilterFile::MaxDepth) << 1 << FilterFile::MaxDepth;
+    QTest::newRow("a value of 64 KB") << oneText(FilterFile::MaxValueLength) << 1 << 1;
+    QTest::newRow("a list of 64 KB") << oneList(2, FilterFile::MaxValueLength / 2 - 1) << 1 << 1;
+}
+
+void TestFilterFile::readsUpToTheLimits()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, conditions);
+    QFETCH(int, depth);
+
+    const FilterCriteria criteria = FilterFile::fromJson(contents, TableSource(), QStringLiteral("x.flt"));
+    QCOMPARE(conditionCount(criteria.root()), conditions);
+    QCOMPARE(depthOf(criteria.root()), depth);
+}
+
+void TestFilterFile::refusesBeyondTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("10001 conditions") << conditions(FilterFile::MaxConditions + 1)
+                                      << QStringLiteral("The filter file x.flt holds more than 10000 conditions");
+    const QByteArray group = R"({"operator": "or", "items": [)" + QByteArrayList(3334, nameIs("a")).join(',') + "]}";
+    QTest::newRow("10002 conditions in three groups")
+        << withRoot(R"({"operator": "and", "items": [)" + QByteArrayList(3, group).join(',') + "]}")
+        << QStringLiteral("The filter file x.flt holds more than 10000 conditions");
+    QTest::newRow("groups 65 deep") << nested(FilterFile::MaxDepth + 1)
+                                    << QStringLiteral("The filter file x.flt nests groups more than 64 deep");
+    QTest::newRow("groups 2000 deep") << nested(2000) << QStringLiteral("The filter file x.flt nests groups more than 64 deep");
+    QTest::newRow("a value over 64 KB") << oneText(FilterFile::MaxValueLength + 1)
+                                        << QStringLiteral("The filter file x.flt holds a value longer than 64 KB");
+    QTest::newRow("a list over 64 KB") << oneList(3, FilterFile::MaxValueLength / 3)
+                                       << QStringLiteral("The filter file x.flt holds a value longer than 64 KB");
+    QTest::newRow("a display text over 64 KB")
+        << withRoot(R"({"operator": "and", "items": [{"column": "Nome", "operator": "equal", "values": [{"text": "a", "display": ")"
+                    + QByteArray(FilterFile::MaxValueLength + 1, 'x') + R"("}]}]})")
+        << QStringLiteral("The filter file x.flt holds a value longer than 64 KB");
+    QTest::newRow("over 10 MB") << QByteArray(FilterFile::MaxFileBytes + 1, ' ')
+                                << QStringLiteral("The filter file x.flt is larger than 10 MB");
+}
+
+void TestFilterFile::refusesBeyondTheLimits()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+
+    try {
+        FilterFile::fromJson(contents, TableSource(), QStringLiteral("x.flt"));
+        QFAIL("accepted");
+    } catch (const DataError &error) {
+        QCOMPARE(error.message(), message);
+    }
+}
+
+void TestFilterFile::refusesAFileLargerThanTenMegabytes()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("grande.flt"));
+    // A good filter, blanks after it beyond the limit: the size alone refuses it.
+    QByteArray contents = conditions(1);
+    contents += QByteArray(FilterFile::MaxFileBytes + 1 - contents.size(), ' ');
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+
+    FilterCriteria criteria = current();
+    try {
+        FilterFile::open(fileName, TableSource(), criteria);
+        QFAIL("accepted");
+    } catch (const DataError &error) {
+        QCOMPARE(error.message(), QStringLiteral("The filter file grande.flt is larger than 10 MB"));
+    }
+    QCOMPARE(criteria, current());
+    QVERIFY(file.resize(FilterFile::MaxFileBytes));
+    FilterFile::open(fileName, TableSource(), criteria);
+    QCOMPARE(conditionCount(criteria.root()), 1);
+}
+
+// Every date-time in a file is a wall-clock value, also where the zone skips it.
+void TestFilterFile::readsDateTimesAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+
+    QTest::newRow("Rome, spring forward") << QByteArray("Europe/Rome") << QStringLiteral("2024-03-31T02:30:00.000")
+                                          << QDate(2024, 3, 31) << QTime(2, 30);
+    QTest::newRow("Sao Paulo, midnight skipped") << QByteArray("America/Sao_Paulo") << QStringLiteral("2018-11-04T00:00:00.000")
+                                                 << QDate(2018, 11, 4) << QTime(0, 0);
+    QTest::newRow("Apia, day skipped") << QByteArray("Pacific/Apia") << QStringLiteral("2011-12-30T12:00:00.250")
+                                       << QDate(2011, 12, 30) << QTime(12, 0, 0, 250);
+    QTest::newRow("Lord Howe, half hour skipped") << QByteArray("Australia/Lord_Howe")
+                                                  << QStringLiteral("2024-10-06T02:15:00.000") << QDate(2024, 10, 6)
+                                                  << QTime(2, 15);
+}
+
+void TestFilterFile::readsDateTimesAsWritten()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, written);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+
+    const LocalZone local(zone);
+    const QByteArray contents = withRoot(R"({"operator": "and", "items": [{"column": "Data", "operator": "equal", "values": [{"dateTime": ")"
+                                         + written.toLatin1() + R"("}]}]})");
+    const FilterCriteria criteria = FilterFile::fromJson(contents, TableSource(), QStringLiteral("x.flt"));
+    const QDateTime read = criteria.root().at(0).condition().value().value().toDateTime();
+    QCOMPARE(read.date(), date);
+    QCOMPARE(read.time(), time);
+    // And back as it was.
+    QVERIFY(FilterFile::toJson(criteria, TableSource()).contains(written.toLatin1()));
 }
 
 QTEST_GUILESS_MAIN(TestFilterFile)

@@ -5,6 +5,7 @@
 #include "platform/filter/FilterPredicate.h"
 #include "platform/memdata/DataError.h"
 #include "platform/texts/ComponentTexts.h"
+#include "tests/support/LocalZone.h"
 
 #include <QtTest>
 
@@ -106,6 +107,8 @@ private slots:
     void groups();
     void weekStartsOnTheGivenDay();
     void datesGivenAsTextGoThroughTheConverter();
+    void aSkippedTimeGivenAsTextMatchesItsCall_data();
+    void aSkippedTimeGivenAsTextMatchesItsCall();
     void conditionsThatDoNotFitAreRefused_data();
     void conditionsThatDoNotFitAreRefused();
     void refusalSpeaksItalianAfterInstallation();
@@ -309,6 +312,36 @@ void TestFilterPredicate::datesGivenAsTextGoThroughTheConverter()
 
     const FilterCriteria iso = single(TableSource::Data, Op::Equal, values({QStringLiteral("2024-05-15")}));
     QVERIFY_THROWS_EXCEPTION(DataError, FilterPredicate::compile(iso, source, options));
+}
+
+// A date-time given as text names a wall-clock time, also one the local zone skips.
+void TestFilterPredicate::aSkippedTimeGivenAsTextMatchesItsCall_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("call");
+    QTest::newRow("Rome") << QByteArray("Europe/Rome") << QStringLiteral("2024-03-31T02:30:00")
+                          << FilterDateKey::wallClock(QDate(2024, 3, 31), QTime(2, 30));
+    QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo") << QStringLiteral("2018-11-04T00:00:00")
+                               << FilterDateKey::wallClock(QDate(2018, 11, 4), QTime(0, 0));
+    QTest::newRow("Apia") << QByteArray("Pacific/Apia") << QStringLiteral("2011-12-30T09:00:00.500")
+                          << FilterDateKey::wallClock(QDate(2011, 12, 30), QTime(9, 0, 0, 500));
+    QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe") << QStringLiteral("2024-10-06T02:15:00")
+                               << FilterDateKey::wallClock(QDate(2024, 10, 6), QTime(2, 15));
+}
+
+void TestFilterPredicate::aSkippedTimeGivenAsTextMatchesItsCall()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, call);
+    const LocalZone local(zone);
+    const TableSource source({{QStringLiteral("a"), call, number(1)},
+                              {QStringLiteral("b"), QVariant(call.addSecs(3600)), number(2)}});
+    const FilterCriteria equal = single(TableSource::Data, Op::Equal, values({text}));
+    QCOMPARE(accepted(FilterPredicate::compile(equal, source, fixedToday()), source), QList<int>{0});
+    const FilterCriteria later = single(TableSource::Data, Op::Greater, values({text}));
+    QCOMPARE(accepted(FilterPredicate::compile(later, source, fixedToday()), source), QList<int>{1});
 }
 
 void TestFilterPredicate::conditionsThatDoNotFitAreRefused_data()

@@ -5,6 +5,7 @@
 #include "platform/grid/GridDataController.h"
 #include "platform/grid/GridFilterSource.h"
 #include "platform/memdata/Bookmark.h"
+#include "platform/memdata/StopRequest.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void incrementalOrderMatchesFullSort_data();
     void incrementalOrderMatchesFullSort();
     void filter();
+    void aFilterGivesUpWhenTheProgramIsEnding();
     void filterPredicate_data();
     void filterPredicate();
     void emptyTable();
@@ -573,6 +575,23 @@ void TestGridDataController::filter()
     QCOMPARE(rowsOf(f, c), QStringList({"Bianchi", "Àlfa", "neri", "altro"}));
     c.setRowFilter({});
     QCOMPARE(c.rowCount(), calls.size() + 2);
+}
+
+// Asked to end, the program does not wait for a filter to run over every call: the list is left
+// empty, and whole again with the next filter.
+void TestGridDataController::aFilterGivesUpWhenTheProgramIsEnding()
+{
+    GridFixture f(calls);
+    GridDataController c;
+    c.setDataSource(&f.source);
+    int asked = 0;
+    StopRequest::request();
+    c.setRowFilter([&asked](quint32) { return ++asked > 0; });
+    StopRequest::clear();
+    QCOMPARE(asked, 0);
+    QCOMPARE(c.rowCount(), 0);
+    c.setRowFilter({});
+    QCOMPARE(c.rowCount(), calls.size());
 }
 
 void TestGridDataController::filterPredicate_data()

@@ -210,7 +210,7 @@ void tst_MemTable::dateTimeKeepsMilliseconds()
     Fixture f;
     f.table.append();
     f.prov->setAsString("ABC");
-    const QDateTime t(QDate(2024, 3, 25), QTime(9, 15, 30, 250));
+    const QDateTime t = DateTimeKey::wallClock(QDate(2024, 3, 25), QTime(9, 15, 30, 250));
     f.when->setAsDateTime(t);
     f.table.post();
     QCOMPARE(f.prov->asString(), QString("AB"));
