@@ -144,6 +144,7 @@ int runProgram(int argc, char **argv)
 
     // Before any window exists, so every grid and dialog shows the Italian texts.
     installComponentTexts();
+    installAddedTexts();
 
     CallistroApplication app(argc, argv);
     TerminationSignals termination;

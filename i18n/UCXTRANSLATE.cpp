@@ -1,6 +1,7 @@
 #include "i18n/UCXTRANSLATE.h"
 
 #include "platform/texts/ComponentTexts.h"
+#include "platform/texts/EditorTexts.h"
 #include "platform/texts/FilterControlTexts.h"
 #include "platform/texts/FilterTexts.h"
 #include "platform/texts/GridTexts.h"
@@ -108,10 +109,22 @@ constexpr Translation translations[] = {
     {GridTexts::CannotCreateExportFile, "Can't create the export output file"},
 };
 
+// Not part of the table above, so that it keeps its entries; these texts came with the keyboard
+// and screen reader access.
+constexpr Translation addedTranslations[] = {
+    {EditorTexts::DateDropDown, "Apri il calendario"},
+};
+
 } // namespace
 
 void installComponentTexts()
 {
     for (const Translation &t : translations)
+        ComponentTexts::registerReplacement(t.text, QString::fromLatin1(t.replacement));
+}
+
+void installAddedTexts()
+{
+    for (const Translation &t : addedTranslations)
         ComponentTexts::registerReplacement(t.text, QString::fromLatin1(t.replacement));
 }

@@ -2,10 +2,14 @@
 
 #include "BevelPanel.h"
 #include "BevelPanelAccessible.h"
+#include "ChoiceBoxAccessible.h"
+#include "DBComboBox.h"
 #include "HyperLinkEdit.h"
 #include "HyperLinkEditAccessible.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 
@@ -15,6 +19,8 @@ QAccessibleInterface *editorFactory(const QString &className, QObject *object)
         return new BevelPanelAccessible(static_cast<BevelPanel *>(object));
     if (className == QLatin1String("HyperLinkEdit"))
         return new HyperLinkEditAccessible(static_cast<HyperLinkEdit *>(object));
+    if (className == QLatin1String("DBComboBox"))
+        return new ChoiceBoxAccessible(static_cast<DBComboBox *>(object));
     return nullptr;
 }
 
@@ -35,4 +41,19 @@ void EditorAccessibility::nameChanged(QWidget *widget)
         return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QString EditorAccessibility::labelOf(const QWidget *widget)
+{
+    const QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    if (!parent)
+        return QString();
+    const QList<QLabel *> labels = parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    for (const QLabel *label : labels) {
+        if (label->buddy() == widget) {
+            QString text = label->text();
+            return text.remove(QRegularExpression(QStringLiteral("&(?=[^&])"))).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        }
+    }
+    return QString();
 }
