@@ -6,6 +6,8 @@
 #include "DBComboBox.h"
 #include "HyperLinkEdit.h"
 #include "HyperLinkEditAccessible.h"
+#include "OfficeButton.h"
+#include "OfficeButtonAccessible.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -21,6 +23,9 @@ QAccessibleInterface *editorFactory(const QString &className, QObject *object)
         return new HyperLinkEditAccessible(static_cast<HyperLinkEdit *>(object));
     if (className == QLatin1String("DBComboBox"))
         return new ChoiceBoxAccessible(static_cast<DBComboBox *>(object));
+    // The split button keeps the platform's button, which knows its menu.
+    if (className == QLatin1String("OfficeButton") && object && object->metaObject() == &OfficeButton::staticMetaObject)
+        return new OfficeButtonAccessible(static_cast<OfficeButton *>(object));
     return nullptr;
 }
 

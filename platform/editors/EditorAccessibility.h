@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The interfaces assistive technology gets for the painted editors (BevelPanel, HyperLinkEdit)
-// and the choice box, from a factory the editors install.
+// The interfaces assistive technology gets for the painted editors (BevelPanel, HyperLinkEdit),
+// the choice box and the command button, from a factory the editors install.
 class EditorAccessibility
 {
 public:

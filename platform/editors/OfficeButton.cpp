@@ -1,11 +1,14 @@
 #include "OfficeButton.h"
 
+#include "EditorAccessibility.h"
+
 #include <QKeyEvent>
 
 OfficeButton::OfficeButton(QWidget *parent) : OfficeButton(QString(), parent) {}
 
 OfficeButton::OfficeButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
 {
+    EditorAccessibility::install();
     setAutoDefault(false);
     setDefault(false);
     setStyleSheet(QStringLiteral(

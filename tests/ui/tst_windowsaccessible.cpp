@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void choiceBoxesReadTheirValue();
     void calendarButtonsAreNamed_data();
     void calendarButtonsAreNamed();
+    void hiddenButtonsAreOutOfReach_data();
+    void hiddenButtonsAreOutOfReach();
 
 private:
     QTemporaryDir m_dir;
@@ -261,6 +264,33 @@ void tst_WindowsAccessible::calendarButtonsAreNamed()
             buttons << child->text(QAccessible::Name);
     }
     QCOMPARE(buttons, QStringList{QStringLiteral("Apri il calendario")});
+}
+
+void tst_WindowsAccessible::hiddenButtonsAreOutOfReach_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("?") << "BBHelp" << false;
+    QTest::newRow("i") << "BBInforma" << false;
+    QTest::newRow("Inserisci") << "BBInserisci" << true;
+    QTest::newRow("Esci") << "BBEsci" << true;
+}
+
+void tst_WindowsAccessible::hiddenButtonsAreOutOfReach()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, reachable);
+    auto *widget = FFMAIN->findChild<QPushButton *>(button);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(widget->parentWidget());
+    QStringList siblings;
+    for (int i = 0; i < parent->childCount(); ++i)
+        siblings << parent->child(i)->object()->objectName();
+    QCOMPARE(siblings.contains(button), reachable);
+    QCOMPARE(parent->indexOfChild(iface) >= 0, reachable);
+    QCOMPARE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), reachable);
+    QCOMPARE(iface->text(QAccessible::Name), widget->text());
 }
 
 QTEST_MAIN(tst_WindowsAccessible)
