@@ -113,6 +113,10 @@ constexpr Translation translations[] = {
 // and screen reader access.
 constexpr Translation addedTranslations[] = {
     {EditorTexts::DateDropDown, "Apri il calendario"},
+    {GridTexts::GroupRowCount, "righe: %1"},
+    {GridTexts::FilterBoxName, "Filtro"},
+    {GridTexts::FilterRemove, "Togli il filtro"},
+    {GridTexts::FilterActive, "Filtro attivo"},
 };
 
 } // namespace

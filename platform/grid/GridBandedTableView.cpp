@@ -930,7 +930,12 @@ void GridBandedTableView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    GridAccessibility::focusChanged(this);
+    // After the platform has told of the view itself taking the focus, so that the reader ends
+    // on the focused row and reads it.
+    QMetaObject::invokeMethod(this, [this] {
+        if (hasFocus())
+            GridAccessibility::focusChanged(this);
+    }, Qt::QueuedConnection);
 }
 
 void GridBandedTableView::focusOutEvent(QFocusEvent *event)

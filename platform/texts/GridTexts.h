@@ -19,6 +19,12 @@ inline constexpr ComponentText FilterIsEmpty{Group, "FilterIsEmpty", "<Filter is
 inline constexpr ComponentText GroupByBoxHint{Group, "GroupByBoxHint", "Drag a column header here to group by that column"};
 inline constexpr ComponentText FilterCustomize{Group, "FilterCustomize", "Customize..."};
 
+// What assistive technology reads of the parts that paint no words of their own.
+inline constexpr ComponentText GroupRowCount{Group, "GroupRowCount", "rows: %1"};
+inline constexpr ComponentText FilterBoxName{Group, "FilterBoxName", "Filter"};
+inline constexpr ComponentText FilterRemove{Group, "FilterRemove", "Remove the filter"};
+inline constexpr ComponentText FilterActive{Group, "FilterActive", "Filter on"};
+
 // Customisation form and quick customisation.
 inline constexpr ComponentText CustomizationCaption{Group, "CustomizationCaption", "Customization"};
 inline constexpr ComponentText CustomizationColumns{Group, "CustomizationColumns", "Columns"};

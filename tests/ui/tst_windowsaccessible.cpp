@@ -144,8 +144,8 @@ void tst_WindowsAccessible::movingThroughTheCallList()
     // folded, its group row takes the focus.
     focusNames.clear();
     view->groupByColumn(view->columnByField(QStringLiteral("Provincia")), 0);
-    QCOMPARE(grid->role(), QAccessible::Tree);
-    QCOMPARE(grid->child(2)->text(QAccessible::Name), QStringLiteral("PR : MI"));
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QCOMPARE(grid->child(2)->text(QAccessible::Name), QStringLiteral("PR : MI, righe: 3"));
     QVERIFY(!focusNames.empty());
     QVERIFY(focusNames.back().contains(QStringLiteral("Nome: ") + third));
     focusNames.clear();
@@ -153,7 +153,7 @@ void tst_WindowsAccessible::movingThroughTheCallList()
     for (const QString &said : focusNames)
         qInfo("told: %s", qPrintable(said));
     QVERIFY(!focusNames.empty());
-    QCOMPARE(focusNames.back(), QStringLiteral("PR : MI"));
+    QCOMPARE(focusNames.back(), QStringLiteral("PR : MI, righe: 3"));
     view->ungroupColumn(view->columnByField(QStringLiteral("Provincia")));
 }
 
