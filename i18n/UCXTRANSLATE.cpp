@@ -117,6 +117,16 @@ constexpr Translation addedTranslations[] = {
     {GridTexts::FilterBoxName, "Filtro"},
     {GridTexts::FilterRemove, "Togli il filtro"},
     {GridTexts::FilterActive, "Filtro attivo"},
+    {GridTexts::MenuSortAscending, "Ordina &crescente"},
+    {GridTexts::MenuSortDescending, "Ordina &decrescente"},
+    {GridTexts::MenuClearSorting, "&Nessun ordinamento"},
+    {GridTexts::MenuGroupBy, "&Raggruppa per"},
+    {GridTexts::MenuUngroup, "&Togli raggruppamento"},
+    {GridTexts::MenuExpandAll, "&Espandi tutti i gruppi"},
+    {GridTexts::MenuCollapseAll, "C&omprimi tutti i gruppi"},
+    {GridTexts::MenuFilterColumn, "&Filtra colonna"},
+    {GridTexts::MenuFilterBuilder, "&Generazione filtro..."},
+    {GridTexts::MenuColumns, "Co&lonne..."},
 };
 
 } // namespace
