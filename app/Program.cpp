@@ -146,6 +146,7 @@ int runProgram(int argc, char **argv)
     // Before any window exists, so every grid and dialog shows the Italian texts.
     installComponentTexts();
     installProgramTexts();
+    installAddedTexts();
 
     CallistroApplication app(argc, argv);
     TerminationSignals termination;

@@ -1,6 +1,7 @@
 #include "i18n/UCXTRANSLATE.h"
 
 #include "platform/texts/ComponentTexts.h"
+#include "platform/texts/EditorTexts.h"
 #include "platform/texts/FilterControlTexts.h"
 #include "platform/texts/FilterTexts.h"
 #include "platform/texts/GridTexts.h"
@@ -108,10 +109,36 @@ constexpr Translation translations[] = {
     {GridTexts::CannotCreateExportFile, "Can't create the export output file"},
 };
 
+// Not part of the table above, so that it keeps its entries; these texts came with the keyboard
+// and screen reader access.
+constexpr Translation addedTranslations[] = {
+    {EditorTexts::DateDropDown, "Apri il calendario"},
+    {GridTexts::GroupRowCount, "righe: %1"},
+    {GridTexts::FilterBoxName, "Filtro"},
+    {GridTexts::FilterRemove, "Togli il filtro"},
+    {GridTexts::FilterActive, "Filtro attivo"},
+    {GridTexts::MenuSortAscending, "Ordina &crescente"},
+    {GridTexts::MenuSortDescending, "Ordina &decrescente"},
+    {GridTexts::MenuClearSorting, "&Nessun ordinamento"},
+    {GridTexts::MenuGroupBy, "&Raggruppa per"},
+    {GridTexts::MenuUngroup, "&Togli raggruppamento"},
+    {GridTexts::MenuExpandAll, "&Espandi tutti i gruppi"},
+    {GridTexts::MenuCollapseAll, "C&omprimi tutti i gruppi"},
+    {GridTexts::MenuFilterColumn, "&Filtra colonna"},
+    {GridTexts::MenuFilterBuilder, "&Generazione filtro..."},
+    {GridTexts::MenuColumns, "Co&lonne..."},
+};
+
 } // namespace
 
 void installComponentTexts()
 {
     for (const Translation &t : translations)
+        ComponentTexts::registerReplacement(t.text, QString::fromLatin1(t.replacement));
+}
+
+void installAddedTexts()
+{
+    for (const Translation &t : addedTranslations)
         ComponentTexts::registerReplacement(t.text, QString::fromLatin1(t.replacement));
 }

@@ -4,3 +4,8 @@
 // before the data module and any window exist: a grid view and a filter builder copy some texts
 // when they are created. Running it again registers the same texts and changes nothing.
 void installComponentTexts();
+
+// Installs the Italian texts the program's components add to those of the table above: what
+// assistive technology reads and the entries of the call list's own menu. Runs right after
+// installComponentTexts(), and again changes nothing.
+void installAddedTexts();

@@ -88,6 +88,7 @@ TFMFSCAD::TFMFSCAD(QWidget *parent) : QDialog(parent)
 
     createControls();
     setTabOrder();
+    nameFields();
     bindControls();
 
     // Connected last: filling the choices while the dialog is built runs neither rule.
@@ -241,6 +242,31 @@ void TFMFSCAD::setTabOrder()
         EDataAcq, CBInGaranzia, MENote, MENote1, BBInserisci, BBEsci};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// Assistive technology names each field by its caption label. A label that captions a row of
+// fields ("Cap/Località/Pr.") is the buddy of the first, and each field of the row is named by
+// its part of the caption.
+void TFMFSCAD::nameFields()
+{
+    const std::pair<TextLabel *, QWidget *> captions[] = {
+        {Label9, CBEspletata}, {Label20, EDataORichiesta}, {Label21, EDataOIntervento},
+        {Label4, EDITRagioneSociale}, {Label7, EDITINDIRIZZO}, {Label6, EDITCAP}, {Label18, EDITPIVA},
+        {Label1, EDITRif1}, {Label2, EDITFax1}, {Label5, EDITEMAIL1}, {Label3, EProduttore},
+        {Label11, EDistributore}, {Label19, ETipoArticolo}, {Label22, EArticolo}, {Label10, EMatricola},
+        {Label23, EDataAcq}, {Label24, CBInGaranzia}, {Label17, MENote}, {Label8, MENote1}};
+    for (const auto &[label, field] : captions)
+        label->setBuddy(field);
+
+    const std::pair<TextLabel *, QList<QWidget *>> rows[] = {
+        {Label6, {EDITCAP, EDITLOCALITA, EDITPR}},
+        {Label18, {EDITPIVA, EDITCFISCALE}},
+        {Label1, {EDITRif1, EditTelefono1}}};
+    for (const auto &[label, fields] : rows) {
+        const QStringList parts = label->text().split(u'/');
+        for (qsizetype i = 0; i < fields.size() && i < parts.size(); ++i)
+            fields[i]->setAccessibleName(parts[i]);
+    }
 }
 
 void TFMFSCAD::bindControls()

@@ -107,6 +107,7 @@ private:
     void createControls();
     void bindControls();
     void setTabOrder();
+    void nameFields();
     void setStatusStates(bool toDo);
     bool canTakeFocus(const QWidget *control) const;
     void centreOnScreen();

@@ -2,6 +2,7 @@
 
 #include "CodePageValidator.h"
 #include "CommandGuard.h"
+#include "EditorAccessibility.h"
 #include "MessageBoxes.h"
 #include "TypedKey.h"
 
@@ -79,6 +80,7 @@ private:
 
 DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent)
 {
+    EditorAccessibility::install();
     setEditable(true);
     setLineEdit(new ChoiceLineEdit(this));
     setInsertPolicy(QComboBox::NoInsert);

@@ -87,6 +87,8 @@ DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent)
 
     QAction *drop = addAction(StyleIconEngine::icon(this, QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("DropDown"));
+    // Its button is read by this text; the face shows only the arrow.
+    drop->setText(ComponentTexts::text(EditorTexts::DateDropDown));
     connect(drop, &QAction::triggered, this, &DBDateEdit::showPopup);
 
     applyFormat();

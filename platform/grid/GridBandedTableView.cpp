@@ -3,12 +3,14 @@
 #include "GridAccessibility.h"
 #include "GridBand.h"
 #include "GridColumn.h"
+#include "GridContextMenu.h"
 #include "GridFilterBox.h"
 #include "GridFilterDropDown.h"
 #include "GridFilterSource.h" // for the owner's destructor
 #include "GridQuickCustomizationPopup.h"
 #include "GridStyle.h"
 #include "GridSummaryGroup.h"
+#include "GridViewAccessible.h"
 
 #include "platform/editors/CommandGuard.h"
 #include "platform/editors/MessageBoxes.h"
@@ -20,6 +22,7 @@
 #include "platform/texts/GridTexts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,6 +76,7 @@ GridBandedTableView::GridBandedTableView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_popup = new GridQuickCustomizationPopup(this);
+    m_contextMenu = new GridContextMenu(this);
     m_filterDropDown = new GridFilterDropDown(this);
     connect(m_filterDropDown, &GridFilterDropDown::picked, this, &GridBandedTableView::onFilterPicked);
     m_filterBox = new GridFilterBox(this);
@@ -247,6 +251,71 @@ void GridBandedTableView::sortByColumn(GridColumn *column, Qt::KeyboardModifiers
     else if (modifiers & Qt::ShiftModifier)
         change = GridDataController::SortChange::Add;
     m_controller->changeSort(column->field(), change);
+}
+
+void GridBandedTableView::sortColumn(GridColumn *column, Qt::SortOrder order)
+{
+    const MemField *field = column->field();
+    if (!field || !m_options.sorting)
+        return;
+    const int level = m_controller->groupLevelOf(field);
+    if (level >= 0) {
+        if (m_controller->groupKeys()[size_t(level)].order != order)
+            m_controller->changeSort(field, GridDataController::SortChange::Replace);
+        return;
+    }
+    m_controller->setSortKeys({GridSortKey{field, order}});
+}
+
+int GridBandedTableView::focusedColumn() const
+{
+    const std::vector<int> shown = GridViewAccessible::shownColumns(this);
+    if (std::find(shown.begin(), shown.end(), m_focusedColumn) != shown.end())
+        return m_focusedColumn;
+    return shown.empty() ? -1 : shown.front();
+}
+
+int GridBandedTableView::columnAt(QPoint pos) const
+{
+    relayout();
+    if (pos.y() < m_layout.rowsTop())
+        return m_layout.columnHeaderAt(pos);
+    for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
+        if (pos.y() < g.top || pos.y() >= g.top + g.height
+            || m_controller->rowKind(g.row) != GridDataController::RowKind::Record)
+            continue;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (m_layout.cellRect(c, g.top).contains(pos))
+                return c;
+        }
+    }
+    return -1;
+}
+
+void GridBandedTableView::showContextMenu(QPoint globalPos)
+{
+    if (globalPos.isNull()) {
+        // Below the focused row, as a keyboard user expects; the top of the rows without one.
+        QPoint local(viewport()->width() / 4, m_layout.rowsTop());
+        for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
+            if (g.row == m_controller->focusedRow())
+                local.setY(g.top + g.height);
+        }
+        globalPos = viewport()->mapToGlobal(local);
+    }
+    m_contextMenu->rebuild();
+    m_contextMenu->popup(globalPos);
+}
+
+void GridBandedTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The keys are taken in keyPressEvent, on every platform alike.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
+    const int column = columnAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (column >= 0)
+        m_focusedColumn = column;
+    showContextMenu(event->globalPos());
 }
 
 // --- layout ----------------------------------------------------------------------------------
@@ -878,6 +947,30 @@ void GridBandedTableView::keyPressEvent(QKeyEvent *event)
     const int last = m_controller->rowCount() - 1;
     const bool onGroup = row >= 0 && m_controller->rowKind(row) == GridDataController::RowKind::Group;
     const int page = visibleRowCount();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        showContextMenu();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && mods == Qt::ControlModifier) {
+        // The focused column steps through the shown columns in their order on screen.
+        const std::vector<int> shown = GridViewAccessible::shownColumns(this);
+        const auto at = std::find(shown.begin(), shown.end(), focusedColumn());
+        if (at != shown.end()) {
+            const auto next = event->key() == Qt::Key_Right ? std::next(at) : at;
+            if (event->key() == Qt::Key_Right ? next != shown.end() : at != shown.begin())
+                m_focusedColumn = event->key() == Qt::Key_Right ? *next : *std::prev(at);
+        }
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && mods == Qt::AltModifier) {
+        if (focusedColumn() >= 0)
+            showFilterDropDown(focusedColumn());
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up: moveFocus(row - 1); break;
     case Qt::Key_Down: moveFocus(row + 1); break;
@@ -930,7 +1023,12 @@ void GridBandedTableView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    GridAccessibility::focusChanged(this);
+    // After the platform has told of the view itself taking the focus, so that the reader ends
+    // on the focused row and reads it.
+    QMetaObject::invokeMethod(this, [this] {
+        if (hasFocus())
+            GridAccessibility::focusChanged(this);
+    }, Qt::QueuedConnection);
 }
 
 void GridBandedTableView::focusOutEvent(QFocusEvent *event)
@@ -975,6 +1073,9 @@ bool GridBandedTableView::viewportEvent(QEvent *event)
 void GridBandedTableView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
+    const int clicked = columnAt(event->position().toPoint());
+    if (clicked >= 0)
+        m_focusedColumn = clicked;
     if (event->button() != Qt::LeftButton)
         return;
     relayout();

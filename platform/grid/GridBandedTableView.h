@@ -18,6 +18,7 @@
 class DataSource;
 class GridBand;
 class GridColumn;
+class GridContextMenu;
 class GridFilterBox;
 class GridFilterDropDown;
 class GridFilterSource;
@@ -72,6 +73,16 @@ public:
     GridColumn *groupedColumn(int level) const;
     // Sorting by a column, as a click on its header with these modifiers does.
     void sortByColumn(GridColumn *column, Qt::KeyboardModifiers modifiers);
+    // Sorting by the column alone in that direction; a grouped column turns its grouping.
+    void sortColumn(GridColumn *column, Qt::SortOrder order);
+
+    // The column the view's menu and Alt+Down act on: the last one clicked or reached with
+    // Ctrl+Left and Ctrl+Right, else the first shown.
+    int focusedColumn() const;
+    void setFocusedColumn(int column) { m_focusedColumn = column; }
+    GridContextMenu *contextMenu() const { return m_contextMenu; }
+    // At the point given, or below the focused row when it is null.
+    void showContextMenu(QPoint globalPos = QPoint());
 
     // Geometry as last laid out, for whoever needs to hit a part of the view.
     const GridLayout &gridLayout() const;
@@ -138,6 +149,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
 
@@ -178,6 +190,7 @@ private:
     void resizeBand(int pixelWidth);
     void updateCursorShape(QPoint pos);
     QString headerCaptionOf(int column) const;
+    int columnAt(QPoint pos) const;
     void rebuildFilterSource();
     void installFilter();
     void updateFilterBox();
@@ -206,6 +219,8 @@ private:
     QPointer<GridStyle> m_footerStyle;
     QPointer<GridStyle> m_contentStyle;
     GridQuickCustomizationPopup *m_popup = nullptr;
+    GridContextMenu *m_contextMenu = nullptr;
+    int m_focusedColumn = -1;
 
     FilterCriteria m_filter;
     bool m_filterEnabled = true;

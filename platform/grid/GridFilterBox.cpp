@@ -25,7 +25,8 @@ GridFilterBox::GridFilterBox(QWidget *parent)
     m_text->setObjectName(QStringLiteral("filterTextLabel"));
     m_text->setTextFormat(Qt::PlainText);
     m_customize->setObjectName(QStringLiteral("filterCustomizeButton"));
-    m_customize->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab from the list; a click leaves the focus in the list.
+    m_customize->setFocusPolicy(Qt::TabFocus);
     layout->addWidget(m_remove);
     layout->addWidget(m_enabled);
     layout->addWidget(m_text, 1);
@@ -42,4 +43,8 @@ void GridFilterBox::setFilter(const QString &text, bool enabled)
     m_text->setText(text.isEmpty() ? ComponentTexts::text(GridTexts::FilterIsEmpty) : text);
     m_text->setEnabled(enabled);
     m_customize->setText(ComponentTexts::text(GridTexts::FilterCustomize));
+    // The X and the check box say nothing in words: assistive technology reads these.
+    setAccessibleName(ComponentTexts::text(GridTexts::FilterBoxName));
+    m_remove->setAccessibleName(ComponentTexts::text(GridTexts::FilterRemove));
+    m_enabled->setAccessibleName(ComponentTexts::text(GridTexts::FilterActive));
 }

@@ -5,6 +5,9 @@
 #include "GridColumn.h"
 #include "GridViewAccessible.h"
 
+#include "platform/texts/ComponentTexts.h"
+#include "platform/texts/GridTexts.h"
+
 #include <QWindow>
 
 using RowKind = GridDataController::RowKind;
@@ -88,8 +91,11 @@ QString GridRowAccessible::text(QAccessible::Text t) const
     if (t != QAccessible::Name || !isValid())
         return QString();
     const GridDataController *controller = m_view->controller();
-    if (controller->rowKind(m_row) == RowKind::Group)
-        return m_view->groupRowText(controller->rowGroup(m_row));
+    if (controller->rowKind(m_row) == RowKind::Group) {
+        const int group = controller->rowGroup(m_row);
+        return m_view->groupRowText(group) + QStringLiteral(", ")
+               + ComponentTexts::text(GridTexts::GroupRowCount).arg(controller->groupRecordCount(group));
+    }
     QStringList parts;
     for (int c = 0; c < childCount(); ++c) {
         const QString value = cell(c)->text(QAccessible::Name);
@@ -114,7 +120,7 @@ QRect GridRowAccessible::rect() const
 
 QAccessible::Role GridRowAccessible::role() const
 {
-    return m_view && !m_view->controller()->groupKeys().empty() ? QAccessible::TreeItem : QAccessible::Row;
+    return QAccessible::Row;
 }
 
 QAccessible::State GridRowAccessible::state() const

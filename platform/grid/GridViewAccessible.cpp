@@ -4,6 +4,7 @@
 #include "GridBand.h"
 #include "GridCellAccessible.h"
 #include "GridColumn.h"
+#include "GridFilterBox.h"
 #include "GridGroupByBoxAccessible.h"
 #include "GridHeaderAccessible.h"
 #include "GridRowAccessible.h"
@@ -96,12 +97,19 @@ GridHeaderAccessible *GridViewAccessible::header() const
 
 QAccessible::Role GridViewAccessible::role() const
 {
-    return view()->controller()->groupKeys().empty() ? QAccessible::Table : QAccessible::Tree;
+    // A table also while grouped: a reader reads a tree's rows cell by cell without captions,
+    // and the group rows say by their state that they open and close.
+    return QAccessible::Table;
+}
+
+bool GridViewAccessible::showsFilterBox() const
+{
+    return view()->filterBox() && view()->filterBox()->isVisibleTo(view());
 }
 
 int GridViewAccessible::childCount() const
 {
-    return int(parts().size()) + rowCount();
+    return int(parts().size()) + rowCount() + (showsFilterBox() ? 1 : 0);
 }
 
 QAccessibleInterface *GridViewAccessible::child(int index) const
@@ -111,6 +119,9 @@ QAccessibleInterface *GridViewAccessible::child(int index) const
         return nullptr;
     if (index < int(shown.size()))
         return part(shown[size_t(index)]);
+    // The filter box lies below the rows, and is read after them.
+    if (index == int(shown.size()) + rowCount())
+        return showsFilterBox() ? QAccessible::queryAccessibleInterface(view()->filterBox()) : nullptr;
     return row(index - int(shown.size()));
 }
 
@@ -119,6 +130,8 @@ int GridViewAccessible::indexOfChild(const QAccessibleInterface *child) const
     if (!child)
         return -1;
     const std::vector<Part> shown = parts();
+    if (child->object() && child->object() == view()->filterBox())
+        return showsFilterBox() ? int(shown.size()) + rowCount() : -1;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto it = m_parts.find(shown[i]);
         if (it != m_parts.end() && QAccessible::accessibleInterface(it->second) == child)
@@ -133,6 +146,8 @@ int GridViewAccessible::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *GridViewAccessible::childAt(int x, int y) const
 {
+    if (showsFilterBox() && view()->filterBox()->rect().contains(view()->filterBox()->mapFromGlobal(QPoint(x, y))))
+        return QAccessible::queryAccessibleInterface(view()->filterBox());
     const QPoint pos = view()->viewport()->mapFromGlobal(QPoint(x, y));
     if (!view()->viewport()->rect().contains(pos))
         return nullptr;

@@ -13,8 +13,9 @@ class GridRowAccessible;
 
 // A banded view as assistive technology sees it: a table (a tree while grouped) whose rows are
 // the rows the view shows, group rows and footers included, and whose columns are the columns
-// shown, in their order on screen. Before the rows come the group-by box and the header, when
-// shown. The focused row is the selected one.
+// shown, in their order on screen; grouped, it stays a table whose group rows open and close.
+// Before the rows come the group-by box and the header, when shown, and after them the filter
+// box while the view has a filter. The focused row is the selected one.
 class GridViewAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
@@ -65,6 +66,7 @@ public:
 private:
     enum class Part { GroupByBox, Header };
     std::vector<Part> parts() const;
+    bool showsFilterBox() const;
     QAccessibleInterface *part(Part part) const;
 
     mutable std::map<int, QAccessible::Id> m_rows;

@@ -12,6 +12,8 @@ inline constexpr ComponentText DateToday{Group, "DateToday", "Today"};
 inline constexpr ComponentText DateClear{Group, "DateClear", "Clear"};
 inline constexpr ComponentText DateNow{Group, "DateNow", "Now"};
 inline constexpr ComponentText DateOk{Group, "DateOk", "OK"};
+// The button that drops the calendar down, as assistive technology names it.
+inline constexpr ComponentText DateDropDown{Group, "DateDropDown", "Open the calendar"};
 
 // Validation.
 inline constexpr ComponentText InvalidDate{Group, "InvalidDate", "Invalid Date"};

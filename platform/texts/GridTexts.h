@@ -19,6 +19,24 @@ inline constexpr ComponentText FilterIsEmpty{Group, "FilterIsEmpty", "<Filter is
 inline constexpr ComponentText GroupByBoxHint{Group, "GroupByBoxHint", "Drag a column header here to group by that column"};
 inline constexpr ComponentText FilterCustomize{Group, "FilterCustomize", "Customize..."};
 
+// What assistive technology reads of the parts that paint no words of their own.
+inline constexpr ComponentText GroupRowCount{Group, "GroupRowCount", "rows: %1"};
+inline constexpr ComponentText FilterBoxName{Group, "FilterBoxName", "Filter"};
+inline constexpr ComponentText FilterRemove{Group, "FilterRemove", "Remove the filter"};
+inline constexpr ComponentText FilterActive{Group, "FilterActive", "Filter on"};
+
+// The view's own menu.
+inline constexpr ComponentText MenuSortAscending{Group, "MenuSortAscending", "Sort &Ascending"};
+inline constexpr ComponentText MenuSortDescending{Group, "MenuSortDescending", "Sort &Descending"};
+inline constexpr ComponentText MenuClearSorting{Group, "MenuClearSorting", "&Clear Sorting"};
+inline constexpr ComponentText MenuGroupBy{Group, "MenuGroupBy", "&Group By"};
+inline constexpr ComponentText MenuUngroup{Group, "MenuUngroup", "&Ungroup"};
+inline constexpr ComponentText MenuExpandAll{Group, "MenuExpandAll", "&Expand All"};
+inline constexpr ComponentText MenuCollapseAll{Group, "MenuCollapseAll", "C&ollapse All"};
+inline constexpr ComponentText MenuFilterColumn{Group, "MenuFilterColumn", "&Filter Column"};
+inline constexpr ComponentText MenuFilterBuilder{Group, "MenuFilterBuilder", "Filter &Builder..."};
+inline constexpr ComponentText MenuColumns{Group, "MenuColumns", "Co&lumns..."};
+
 // Customisation form and quick customisation.
 inline constexpr ComponentText CustomizationCaption{Group, "CustomizationCaption", "Customization"};
 inline constexpr ComponentText CustomizationColumns{Group, "CustomizationColumns", "Columns"};

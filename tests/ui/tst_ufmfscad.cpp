@@ -199,6 +199,7 @@ private Q_SLOTS:
     void insertKeyIsNotConsumed();
     void memoTakes300AndEnterStartsNoLine();
     void enterAndEscapeDoNothingOfTheDialogsOwn();
+    void enterPressesTheFocusedButton();
 
     // Modify mode.
     void modifyConfirmSavesAndCloses();
@@ -658,6 +659,23 @@ void TestUFMFSCAD::enterAndEscapeDoNothingOfTheDialogsOwn()
         QCOMPARE(p.dm.ScadData->recordCount(), 0);
         click(d.BBEsci);
     });
+}
+
+void TestUFMFSCAD::enterPressesTheFocusedButton()
+{
+    Program p;
+    TFMFSCAD &d = p.create();
+    p.run(&TFMFSCAD::OpenForInsert, [&] {
+        typeInto(d.EDITRagioneSociale, QStringLiteral("viola"));
+        d.BBInserisci->setFocus();
+        QTest::keyClick(d.BBInserisci, Qt::Key_Return);
+        QCOMPARE(p.dm.ScadData->recordCount(), 1);
+        QVERIFY(d.EDITRagioneSociale->text().isEmpty()); // the next call is being entered
+        d.BBEsci->setFocus();
+        QTest::keyClick(d.BBEsci, Qt::Key_Return);
+        QVERIFY(!d.isVisible());
+    });
+    QCOMPARE(p.dm.ScadData->recordCount(), 1);
 }
 
 void TestUFMFSCAD::modifyConfirmSavesAndCloses()

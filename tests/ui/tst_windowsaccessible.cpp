@@ -1,4 +1,7 @@
 #include "data/UDM1.h"
+#include "i18n/UCXTRANSLATE.h"
+#include "platform/editors/DBComboBox.h"
+#include "platform/editors/DBDateEdit.h"
 #include "platform/editors/BevelPanel.h"
 #include "platform/editors/CaptionBox.h"
 #include "platform/editors/HyperLinkEdit.h"
@@ -12,7 +15,10 @@
 #include "tests/support/AccessibilityOn.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +54,14 @@ private Q_SLOTS:
     void paintedCaptionsOfTheMainWindow();
     void movingThroughTheCallList();
     void statusCaptionsOfTheEditor();
+    void editorFieldsAreNamedByTheirCaptions_data();
+    void editorFieldsAreNamedByTheirCaptions();
+    void choiceBoxesReadTheirValue_data();
+    void choiceBoxesReadTheirValue();
+    void calendarButtonsAreNamed_data();
+    void calendarButtonsAreNamed();
+    void hiddenButtonsAreOutOfReach_data();
+    void hiddenButtonsAreOutOfReach();
 
 private:
     QTemporaryDir m_dir;
@@ -56,6 +70,8 @@ private:
 
 void tst_WindowsAccessible::initTestCase()
 {
+    installComponentTexts();
+    installAddedTexts();
     QAccessible::installUpdateHandler(listen);
     QVERIFY(switchAccessibilityOn());
     m_program = std::make_unique<ProgramWindows>(m_dir.filePath("callistro"));
@@ -128,8 +144,8 @@ void tst_WindowsAccessible::movingThroughTheCallList()
     // folded, its group row takes the focus.
     focusNames.clear();
     view->groupByColumn(view->columnByField(QStringLiteral("Provincia")), 0);
-    QCOMPARE(grid->role(), QAccessible::Tree);
-    QCOMPARE(grid->child(2)->text(QAccessible::Name), QStringLiteral("PR : MI"));
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QCOMPARE(grid->child(2)->text(QAccessible::Name), QStringLiteral("PR : MI, righe: 3"));
     QVERIFY(!focusNames.empty());
     QVERIFY(focusNames.back().contains(QStringLiteral("Nome: ") + third));
     focusNames.clear();
@@ -137,7 +153,7 @@ void tst_WindowsAccessible::movingThroughTheCallList()
     for (const QString &said : focusNames)
         qInfo("told: %s", qPrintable(said));
     QVERIFY(!focusNames.empty());
-    QCOMPARE(focusNames.back(), QStringLiteral("PR : MI"));
+    QCOMPARE(focusNames.back(), QStringLiteral("PR : MI, righe: 3"));
     view->ungroupColumn(view->columnByField(QStringLiteral("Provincia")));
 }
 
@@ -149,6 +165,132 @@ void tst_WindowsAccessible::statusCaptionsOfTheEditor()
         QVERIFY(!box->text().isEmpty());
         QCOMPARE(nameOf(box), box->text());
     }
+}
+
+void tst_WindowsAccessible::editorFieldsAreNamedByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label"); // the caption label it is related to, if its own
+
+    QTest::newRow("CBEspletata") << "CBEspletata" << "Stato chiamata (N=Da espletare E=Espletata)" << "Label9";
+    QTest::newRow("EDataORichiesta") << "EDataORichiesta" << "Data chiamata" << "Label20";
+    QTest::newRow("EDataOIntervento") << "EDataOIntervento" << "Data [prevista] intervento" << "Label21";
+    QTest::newRow("EDITRagioneSociale") << "EDITRagioneSociale" << "Nominativo" << "Label4";
+    QTest::newRow("EDITINDIRIZZO") << "EDITINDIRIZZO" << "Indirizzo" << "Label7";
+    QTest::newRow("EDITCAP") << "EDITCAP" << "Cap" << "Label6";
+    QTest::newRow("EDITLOCALITA") << "EDITLOCALITA" << "Località" << "";
+    QTest::newRow("EDITPR") << "EDITPR" << "Pr." << "";
+    QTest::newRow("EDITPIVA") << "EDITPIVA" << "P.Iva" << "Label18";
+    QTest::newRow("EDITCFISCALE") << "EDITCFISCALE" << "C.Fiscale" << "";
+    QTest::newRow("EDITRif1") << "EDITRif1" << "Rifer." << "Label1";
+    QTest::newRow("EditTelefono1") << "EditTelefono1" << "Telefono" << "";
+    QTest::newRow("EDITFax1") << "EDITFax1" << "Fax" << "Label2";
+    QTest::newRow("EDITEMAIL1") << "EDITEMAIL1" << "E-mail" << "Label5";
+    QTest::newRow("EProduttore") << "EProduttore" << "Produttore" << "Label3";
+    QTest::newRow("EDistributore") << "EDistributore" << "Distributore" << "Label11";
+    QTest::newRow("ETipoArticolo") << "ETipoArticolo" << "Tipo Articolo" << "Label19";
+    QTest::newRow("EArticolo") << "EArticolo" << "Articolo" << "Label22";
+    QTest::newRow("EMatricola") << "EMatricola" << "Matricola" << "Label10";
+    QTest::newRow("EDataAcq") << "EDataAcq" << "Data acquisto" << "Label23";
+    QTest::newRow("CBInGaranzia") << "CBInGaranzia" << "Prodotto in garanzia" << "Label24";
+    QTest::newRow("MENote") << "MENote" << "Descrizione problema" << "Label17";
+    QTest::newRow("MENote1") << "MENote1" << "Descrizione difetto" << "Label8";
+    QTest::newRow("DEspletat") << "DEspletat" << ">>CHIAMATA DA ESPLETARE<<" << "";
+    QTest::newRow("DInGaranzia") << "DInGaranzia" << "IN GARANZIA" << "";
+}
+
+void tst_WindowsAccessible::editorFieldsAreNamedByTheirCaptions()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    FMFSCAD->CBEspletataPropertiesChange(FMFSCAD);
+    FMFSCAD->CBInGaranziaPropertiesChange(FMFSCAD);
+    QWidget *widget = FMFSCAD->findChild<QWidget *>(field);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    if (label.isEmpty())
+        return;
+    const auto relations = iface->relations(QAccessible::Label);
+    QCOMPARE(relations.size(), 1);
+    QCOMPARE(relations.first().first->object()->objectName(), label);
+}
+
+void tst_WindowsAccessible::choiceBoxesReadTheirValue_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("status to be done") << "CBEspletata" << "N";
+    QTest::newRow("status done") << "CBEspletata" << "E";
+    QTest::newRow("under warranty") << "CBInGaranzia" << "S";
+    QTest::newRow("out of warranty") << "CBInGaranzia" << "N";
+}
+
+void tst_WindowsAccessible::choiceBoxesReadTheirValue()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    auto *choice = FMFSCAD->findChild<DBComboBox *>(box);
+    QVERIFY(choice);
+    choice->setItemIndex(choice->findText(value));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(choice);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Value), value);
+    QVERIFY(iface->text(QAccessible::Name) != value);
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+}
+
+void tst_WindowsAccessible::calendarButtonsAreNamed_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::newRow("EDataORichiesta") << "EDataORichiesta";
+    QTest::newRow("EDataOIntervento") << "EDataOIntervento";
+    QTest::newRow("EDataAcq") << "EDataAcq";
+}
+
+void tst_WindowsAccessible::calendarButtonsAreNamed()
+{
+    QFETCH(QString, date);
+    auto *box = FMFSCAD->findChild<DBDateEdit *>(date);
+    QVERIFY(box);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QStringList buttons;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        if (child && child->role() == QAccessible::Button)
+            buttons << child->text(QAccessible::Name);
+    }
+    QCOMPARE(buttons, QStringList{QStringLiteral("Apri il calendario")});
+}
+
+void tst_WindowsAccessible::hiddenButtonsAreOutOfReach_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("?") << "BBHelp" << false;
+    QTest::newRow("i") << "BBInforma" << false;
+    QTest::newRow("Inserisci") << "BBInserisci" << true;
+    QTest::newRow("Esci") << "BBEsci" << true;
+}
+
+void tst_WindowsAccessible::hiddenButtonsAreOutOfReach()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, reachable);
+    auto *widget = FFMAIN->findChild<QPushButton *>(button);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(widget->parentWidget());
+    QStringList siblings;
+    for (int i = 0; i < parent->childCount(); ++i)
+        siblings << parent->child(i)->object()->objectName();
+    QCOMPARE(siblings.contains(button), reachable);
+    QCOMPARE(parent->indexOfChild(iface) >= 0, reachable);
+    QCOMPARE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), reachable);
+    QCOMPARE(iface->text(QAccessible::Name), widget->text());
 }
 
 QTEST_MAIN(tst_WindowsAccessible)

@@ -5,7 +5,12 @@
 
 #include "tests/support/AccessibilityOn.h"
 
+#include "platform/filter/FilterCondition.h"
+#include "platform/filter/FilterCriteria.h"
+#include "platform/grid/GridFilterBox.h"
+
 #include <QAccessible>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -75,7 +80,11 @@ private Q_SLOTS:
     void cellsCarryTextAndCaption_data();
     void cellsCarryTextAndCaption();
     void focusedRowFollowsTheKeys();
-    void groupedViewIsATree();
+    void groupedViewReadsAsATable();
+    void recordRowsReadTheSameGroupedOrNot_data();
+    void recordRowsReadTheSameGroupedOrNot();
+    void focusedRowIsToldWhenTheListTakesTheFocus();
+    void filterBoxIsReadAfterTheRows();
     void groupRowOpensByItsAction();
     void headerAndGroupByBox();
     void hitTestFindsTheRowUnderThePoint();
@@ -181,26 +190,28 @@ void TestGridAccessible::focusedRowFollowsTheKeys()
     QCOMPARE(f.data.nameOf(f.data.table.currentRecordId()), QStringLiteral("neri"));
 }
 
-void TestGridAccessible::groupedViewIsATree()
+// Grouped, the list stays a table of rows, so that a reader reads a call as it does ungrouped;
+// a group row opens and closes and tells how many calls it holds.
+void TestGridAccessible::groupedViewReadsAsATable()
 {
     CallListFixture f;
     f.view->groupByColumn(f.prov, 0);
     f.view->controller()->setAllGroupsExpanded(false);
     QAccessibleInterface *grid = gridOf(f);
-    QCOMPARE(grid->role(), QAccessible::Tree);
+    QCOMPARE(grid->role(), QAccessible::Table);
     QAccessibleTableInterface *table = grid->tableInterface();
     // Three provinces, each a collapsed group with its footer; PR no longer is a column.
     QCOMPARE(table->rowCount(), 6);
     QCOMPARE(table->columnCount(), shownCaptions.size() - 1);
     QAccessibleInterface *group = grid->child(2);
-    QCOMPARE(group->role(), QAccessible::TreeItem);
-    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("PR : MI"));
+    QCOMPARE(group->role(), QAccessible::Row);
+    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("PR : MI, ") + ComponentTexts::text(GridTexts::GroupRowCount).arg(3));
     QVERIFY(group->state().expandable);
     QVERIFY(group->state().collapsed);
     QCOMPARE(group->childCount(), 1);
     QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("PR : MI"));
     QCOMPARE(table->cellAt(0, 2)->tableCellInterface()->columnExtent(), shownCaptions.size() - 1);
-    QCOMPARE(grid->child(2 + 2)->text(QAccessible::Name), QStringLiteral("PR : RM"));
+    QVERIFY(grid->child(2 + 2)->text(QAccessible::Name).startsWith(QStringLiteral("PR : RM, ")));
     // The footer counts under Nome, and only there.
     QCOMPARE(table->cellAt(1, Nome)->text(QAccessible::Name), QStringLiteral("3"));
     QCOMPARE(table->cellAt(1, Localita)->text(QAccessible::Name), QString());
@@ -220,12 +231,110 @@ void TestGridAccessible::groupRowOpensByItsAction()
     QAccessibleTableInterface *table = tableOf(f);
     QCOMPARE(table->rowCount(), 9);
     QVERIFY(gridOf(f)->child(2)->state().expanded);
-    QCOMPARE(gridOf(f)->child(2)->text(QAccessible::Name), QStringLiteral("PR : MI"));
+    QVERIFY(gridOf(f)->child(2)->text(QAccessible::Name).startsWith(QStringLiteral("PR : MI, ")));
     QCOMPARE(table->cellAt(1, Nome)->text(QAccessible::Name), QStringLiteral("rossi"));
     QVERIFY(std::any_of(heard.begin(), heard.end(), [](const Heard &h) { return h.type == QAccessible::TableModelChanged; }));
     // The group row keeps the focus, and the reader hears it again as the rows are new.
     QCOMPARE(heard.back().type, QAccessible::Focus);
-    QCOMPARE(heard.back().name, QStringLiteral("PR : MI"));
+    QVERIFY(heard.back().name.startsWith(QStringLiteral("PR : MI, ")));
+}
+
+void TestGridAccessible::recordRowsReadTheSameGroupedOrNot_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("PR") << "Provincia" << "PR";
+    QTest::newRow("Localita") << "Localita" << "Localita";
+    QTest::newRow("Nome") << "RagioneSociale" << "Nome";
+    QTest::newRow("D.H.Richiesta") << "dataorichiesta" << "D.H.Richiesta";
+}
+
+// Each call reads "Caption: value, ..." in the order on screen, grouped or not; grouped, only the
+// grouping column, which has left the rows, is missing.
+void TestGridAccessible::recordRowsReadTheSameGroupedOrNot()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    CallListFixture f;
+    QAccessibleTableInterface *table = tableOf(f);
+    std::map<QString, QString> plain; // by the call's name
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString name = gridOf(f)->child(2 + r)->text(QAccessible::Name);
+        QStringList parts = name.split(QStringLiteral(", "));
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [&caption](const QString &p) { return p.startsWith(caption + QStringLiteral(": ")); }),
+                    parts.end());
+        plain[table->cellAt(r, Nome)->text(QAccessible::Name)] = parts.join(QStringLiteral(", "));
+    }
+    f.view->groupByColumn(f.view->columnByField(field), 0);
+    f.view->controller()->setAllGroupsExpanded(true);
+    int records = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (f.view->controller()->rowKind(r) != GridDataController::RowKind::Record)
+            continue;
+        QAccessibleInterface *row = gridOf(f)->child(2 + r);
+        QCOMPARE(row->role(), QAccessible::Row);
+        const QString name = row->text(QAccessible::Name);
+        const auto nome = std::find_if(plain.begin(), plain.end(), [&name](const auto &e) {
+            return name.contains(QStringLiteral("Nome: ") + e.first + QStringLiteral(","))
+                   || name.endsWith(QStringLiteral("Nome: ") + e.first);
+        });
+        if (caption == QLatin1String("Nome")) {
+            QVERIFY2(std::any_of(plain.begin(), plain.end(), [&name](const auto &e) { return e.second == name; }), qPrintable(name));
+        } else {
+            QVERIFY2(nome != plain.end(), qPrintable(name));
+            QCOMPARE(name, nome->second);
+        }
+        ++records;
+    }
+    QCOMPARE(records, int(plain.size()));
+}
+
+void TestGridAccessible::focusedRowIsToldWhenTheListTakesTheFocus()
+{
+    CallListFixture f;
+    QWidget other;
+    auto *before = new QPushButton(QStringLiteral("before"), f.view->window());
+    before->show();
+    before->setFocus();
+    QTest::keyClick(f.view, Qt::Key_Down);
+    const QString focused = gridOf(f)->child(2 + 1)->text(QAccessible::Name);
+    heard.clear();
+    f.view->setFocus(Qt::TabFocusReason);
+    QCoreApplication::sendPostedEvents();
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), [](const Heard &h) { return h.type == QAccessible::Focus; });
+    QVERIFY(last != heard.rend());
+    QCOMPARE(last->role, QAccessible::Row);
+    QCOMPARE(last->name, focused);
+}
+
+void TestGridAccessible::filterBoxIsReadAfterTheRows()
+{
+    CallListFixture f;
+    QAccessibleInterface *grid = gridOf(f);
+    const int unfiltered = grid->childCount();
+    FilterCriteria criteria;
+    const int pr = f.view->filterColumnOf(f.prov);
+    criteria.root().addCondition(FilterCondition(pr, FilterOperator::Equal, {FilterValue(QStringLiteral("MI"))}));
+    f.view->setFilterCriteria(criteria);
+    QCOMPARE(tableOf(f)->rowCount(), 3);
+    QCOMPARE(grid->childCount(), 2 + 3 + 1);
+    QVERIFY(unfiltered != grid->childCount());
+    QAccessibleInterface *box = grid->child(grid->childCount() - 1);
+    QVERIFY(box);
+    QCOMPARE(box->object(), f.view->filterBox());
+    QCOMPARE(grid->indexOfChild(box), grid->childCount() - 1);
+    QCOMPARE(box->parent()->object(), f.view);
+    QCOMPARE(box->text(QAccessible::Name), ComponentTexts::text(GridTexts::FilterBoxName));
+    const QStringList names = childNames(box);
+    QCOMPARE(names, (QStringList{ComponentTexts::text(GridTexts::FilterRemove), ComponentTexts::text(GridTexts::FilterActive),
+                                 f.view->filterText(), ComponentTexts::text(GridTexts::FilterCustomize)}));
+    QVERIFY(box->child(1)->state().checked);
+    QVERIFY(box->child(3)->state().focusable);
+    f.view->setFilterEnabled(false);
+    QVERIFY(!box->child(1)->state().checked);
+    f.view->clearFilter();
+    QCOMPARE(grid->childCount(), unfiltered);
 }
 
 void TestGridAccessible::headerAndGroupByBox()
