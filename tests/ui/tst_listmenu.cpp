@@ -89,7 +89,7 @@ void tst_ListMenu::type(const QList<int> &keys)
 void tst_ListMenu::menuOpensFromTheKeys_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Shift+F10") << int(Qt::SHIFT | Qt::Key_F10);
+    QTest::newRow("Shift+F10") << (Qt::SHIFT | Qt::Key_F10).toCombined();
     QTest::newRow("Menu") << int(Qt::Key_Menu);
 }
 
@@ -120,12 +120,12 @@ void tst_ListMenu::commandsFromTheKeys_data()
     QTest::addColumn<QList<int>>("keys"); // from the list, menu included
     QTest::addColumn<QString>("after");   // what the list then shows
 
-    const int menu = Qt::SHIFT | Qt::Key_F10;
+    const int menu = (Qt::SHIFT | Qt::Key_F10).toCombined();
     QTest::newRow("ascending") << "" << QList<int>{menu, Qt::Key_C, Qt::Key_Return} << "sorted dataointervento up";
     QTest::newRow("descending") << "" << QList<int>{menu, Qt::Key_D, Qt::Key_Return} << "sorted dataointervento down";
-    QTest::newRow("next column") << "" << QList<int>{int(Qt::CTRL | Qt::Key_Right), menu, Qt::Key_D, Qt::Key_Return}
+    QTest::newRow("next column") << "" << QList<int>{(Qt::CTRL | Qt::Key_Right).toCombined(), menu, Qt::Key_D, Qt::Key_Return}
                                  << "sorted Telefono1 down";
-    QTest::newRow("back again") << "" << QList<int>{int(Qt::CTRL | Qt::Key_Right), int(Qt::CTRL | Qt::Key_Left), menu, Qt::Key_C, Qt::Key_Return}
+    QTest::newRow("back again") << "" << QList<int>{(Qt::CTRL | Qt::Key_Right).toCombined(), (Qt::CTRL | Qt::Key_Left).toCombined(), menu, Qt::Key_C, Qt::Key_Return}
                                 << "sorted dataointervento up";
     QTest::newRow("no sort") << "sort" << QList<int>{menu, Qt::Key_N, Qt::Key_Return} << "unsorted";
     QTest::newRow("group by") << "" << QList<int>{menu, Qt::Key_R, Qt::Key_Return} << "grouped dataointervento";
@@ -180,7 +180,7 @@ void tst_ListMenu::commandsFromTheKeys()
 void tst_ListMenu::altDownOpensTheFocusedColumnsFilter()
 {
     QVERIFY(!view()->filterDropDown()->isVisible());
-    type({int(Qt::CTRL | Qt::Key_Right), int(Qt::ALT | Qt::Key_Down)});
+    type({(Qt::CTRL | Qt::Key_Right).toCombined(), (Qt::ALT | Qt::Key_Down).toCombined()});
     QVERIFY(view()->filterDropDown()->isVisible());
     QCOMPARE(popup(), static_cast<QWidget *>(view()->filterDropDown()));
     QCOMPARE(view()->column(view()->filterDropDown()->column()), view()->columnByField(QStringLiteral("Telefono1")));
