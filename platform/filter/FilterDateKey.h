@@ -31,7 +31,7 @@ public:
     }
 
     static QDateTime wallClock(QDate date, QTime time) { return QDateTime(date, time, Qt::UTC); }
-    // The date and time of day a date-time reads, whatever its time spec; false when it has none.
+    // The date and time of day a date-time reads, whatever zone it is given in; false when it has none.
     static bool isWallClock(const QDateTime &dateTime)
     {
         return dateTime.date().isValid() && dateTime.time().isValid();

@@ -20,7 +20,7 @@ inline qint64 fromParts(QDate date, QTime time)
 {
     return date.isValid() && time.isValid() ? fromParts(date, time.msecsSinceStartOfDay()) : Null;
 }
-// The date and time of day the value reads, whatever its time spec.
+// The date and time of day the value reads, whatever zone it is given in.
 inline qint64 fromDateTime(const QDateTime &dt) { return fromParts(dt.date(), dt.time()); }
 inline QDate date(qint64 key) { return QDate::fromJulianDay(key / MsPerDay); }
 inline int msOfDay(qint64 key) { return int(key % MsPerDay); }
