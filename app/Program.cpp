@@ -4,7 +4,6 @@
 #include "InstanceLock.h"
 #include "TerminationSignals.h"
 #include "data/UDM1.h"
-#include "i18n/ProgramTexts.h"
 #include "i18n/UCXTRANSLATE.h"
 #include "platform/editors/FontFaces.h"
 #include "platform/editors/MessageBoxes.h"
@@ -145,7 +144,6 @@ int runProgram(int argc, char **argv)
 
     // Before any window exists, so every grid and dialog shows the Italian texts.
     installComponentTexts();
-    installProgramTexts();
     installAddedTexts();
 
     CallistroApplication app(argc, argv);

@@ -109,8 +109,8 @@ constexpr Translation translations[] = {
     {GridTexts::CannotCreateExportFile, "Can't create the export output file"},
 };
 
-// Not part of the table above, so that it keeps its entries; these texts came with the keyboard
-// and screen reader access.
+// Not part of the table above, so that it keeps its entries: the texts that came with the
+// keyboard and screen reader access, and the filter files' messages.
 constexpr Translation addedTranslations[] = {
     {EditorTexts::DateDropDown, "Apri il calendario"},
     {GridTexts::GroupRowCount, "righe: %1"},
@@ -127,6 +127,20 @@ constexpr Translation addedTranslations[] = {
     {GridTexts::MenuFilterColumn, "&Filtra colonna"},
     {GridTexts::MenuFilterBuilder, "&Generazione filtro..."},
     {GridTexts::MenuColumns, "Co&lonne..."},
+    // The messages of filter files, with the limits a file must keep.
+    {FilterControlTexts::CannotOpenFilterFile, "Non e' stato possibile aprire il file di filtro \"%1\""},
+    {FilterControlTexts::CannotSaveFilterFile, "Non e' stato possibile salvare il file di filtro \"%1\""},
+    {FilterControlTexts::NotAFilterFile, "Il file \"%1\" non e' un file di filtro"},
+    {FilterControlTexts::DamagedFilterFile, "Il file di filtro \"%1\" e' danneggiato"},
+    {FilterControlTexts::UnknownFilterColumn, "Il file di filtro \"%1\" nomina una colonna che qui non c'e': %2"},
+    {FilterControlTexts::FilterFileTooLarge,
+     "Il file di filtro \"%1\" e' piu' grande di %2 MB, il massimo che si puo' aprire"},
+    {FilterControlTexts::TooManyFilterConditions,
+     "Il file di filtro \"%1\" ha piu' di %2 condizioni, il massimo che si puo' aprire"},
+    {FilterControlTexts::FilterGroupsTooDeep,
+     "Il file di filtro \"%1\" annida i gruppi per piu' di %2 livelli, il massimo che si puo' aprire"},
+    {FilterControlTexts::FilterValueTooLong,
+     "Il file di filtro \"%1\" ha un valore piu' lungo di %2 KB, il massimo che si puo' aprire"},
 };
 
 } // namespace

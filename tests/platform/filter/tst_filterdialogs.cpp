@@ -1,6 +1,6 @@
 #include "TableSource.h"
 
-#include "i18n/ProgramTexts.h"
+#include "i18n/UCXTRANSLATE.h"
 #include "i18n/UCXTRANSLATE.h"
 #include "platform/editors/MessageBoxes.h"
 #include "platform/filter/FilterBuilder.h"
@@ -348,7 +348,7 @@ void TestFilterDialogs::fileErrorsAreItalian()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QString, shown);
-    installProgramTexts();
+    installAddedTexts();
     QTemporaryDir dir;
     const QString name = dir.filePath("f.flt");
     if (!contents.isNull()) {
@@ -370,7 +370,7 @@ void TestFilterDialogs::fileErrorsAreItalian()
 
 void TestFilterDialogs::saveErrorIsItalian()
 {
-    installProgramTexts();
+    installAddedTexts();
     QTemporaryDir dir;
     ErrorBoxes errors;
     const TableSource source;
