@@ -9,7 +9,8 @@ CallistroApplication::CallistroApplication(int &argc, char **argv) : QApplicatio
     // The menu entry's name: the desktop matches the windows to the entry and takes its icon.
     setDesktopFileName(QStringLiteral("callistro"));
     QIcon icon;
-    for (int size : {48, 256})
+    // Drawn for each size a frame, a task bar or a menu asks for, not scaled from a larger one.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/callistro-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 }

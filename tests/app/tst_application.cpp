@@ -184,7 +184,12 @@ void tst_Application::windowsCarryTheProgramIcon()
 {
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("callistro"));
     const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
-    QVERIFY2(sizes.contains(QSize(48, 48)) && sizes.contains(QSize(256, 256)), qPrintable(QDebug::toString(sizes)));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QDebug::toString(sizes)));
+    // The small sizes are drawn for their size: the 16-pixel icon is no scaled-down 256.
+    const QImage small = QGuiApplication::windowIcon().pixmap(QSize(16, 16)).toImage();
+    QCOMPARE(small.size(), QSize(16, 16));
+    QCOMPARE(small, QImage(QStringLiteral(":/icons/callistro-16.png")).convertToFormat(small.format()));
     // Rendered from the drawing, not an empty square.
     const QImage image = QGuiApplication::windowIcon().pixmap(QSize(48, 48)).toImage();
     QCOMPARE(image.size(), QSize(48, 48));

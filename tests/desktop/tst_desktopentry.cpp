@@ -169,10 +169,11 @@ void tst_DesktopEntry::installsEntryAndIcons()
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("callistro"));
     QCOMPARE(entry.value(QStringLiteral("Categories")), QStringLiteral("Office;"));
     QCOMPARE(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
+    QCOMPARE(entry.value(QStringLiteral("StartupNotify")), QStringLiteral("true"));
     QCOMPARE(execArguments(entry.value(QStringLiteral("Exec"))), QStringList{program});
 
     QCOMPARE(readAll(iconFile(QStringLiteral("scalable/apps/callistro.svg"))), readAll(QStringLiteral(ICON_SOURCE)));
-    for (int size : {48, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QImage icon(iconFile(QStringLiteral("%1x%1/apps/callistro.png").arg(size)));
         QCOMPARE(icon.size(), QSize(size, size));
         QCOMPARE(icon.pixelColor(size / 2, size / 2).alpha(), 255);
@@ -246,8 +247,9 @@ void tst_DesktopEntry::uninstallLeavesTheProgramFolder()
     const Run run = install({QStringLiteral("--uninstall")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(!QFile::exists(entryFile()));
-    for (const char *icon : {"scalable/apps/callistro.svg", "48x48/apps/callistro.png", "256x256/apps/callistro.png"})
-        QVERIFY2(!QFile::exists(iconFile(QLatin1String(icon))), icon);
+    QVERIFY(!QFile::exists(iconFile(QStringLiteral("scalable/apps/callistro.svg"))));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(!QFile::exists(iconFile(QStringLiteral("%1x%1/apps/callistro.png").arg(size))), qPrintable(QString::number(size)));
     QVERIFY(QFile::exists(program));
     QVERIFY(QFile::exists(archive));
     QVERIFY2(run.output.contains(QStringLiteral("The program folder %1, with the archive Chasdata.dat, is left in place.")
