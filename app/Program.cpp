@@ -2,6 +2,7 @@
 
 #include "CallistroApplication.h"
 #include "InstanceLock.h"
+#include "RunningCopy.h"
 #include "TerminationSignals.h"
 #include "data/UDM1.h"
 #include "i18n/UCXTRANSLATE.h"
@@ -126,11 +127,31 @@ bool displayAvailable()
 }
 
 // What a copy started on an archive another copy holds does instead of running; its exit code.
-int answerSecondCopy()
+// The running copy of this user comes forward; one that does not answer (another user's, or
+// another computer's on a shared folder) is named in the box.
+int answerSecondCopy(const QString &folder)
 {
+    if (RunningCopy::askToComeForward(RunningCopy::nameFor(folder), 3000))
+        return 0;
     MessageBoxes::showMessage(QStringLiteral("L'archivio di questa cartella e' gia' in uso da un'altra copia "
                                              "di Callistro: questa copia si chiude senza leggerlo ne' scriverlo."));
     return 1;
+}
+
+// The window the user works in: the open dialog, else the main window, shown and active.
+void bringForward()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = FFMAIN;
+    if (!window)
+        return;
+    if (FFMAIN && FFMAIN->isMinimized())
+        FFMAIN->showMaximized();
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace
@@ -152,9 +173,13 @@ int runProgram(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
 
     // Two copies on one folder would each write their own calls over the other's at the end.
-    const InstanceLock lock(TDM1::folderOf(QCoreApplication::applicationFilePath()));
+    const QString folder = TDM1::folderOf(QCoreApplication::applicationFilePath());
+    const InstanceLock lock(folder);
     if (lock.heldByAnotherCopy())
-        return answerSecondCopy();
+        return answerSecondCopy(folder);
+    RunningCopy runningCopy(RunningCopy::nameFor(folder));
+    runningCopy.listen();
+    QObject::connect(&runningCopy, &RunningCopy::comeForwardRequested, &app, &bringForward);
 
     Program program;
     program.startUp(&termination);

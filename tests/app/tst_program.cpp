@@ -277,11 +277,10 @@ void tst_Program::secondCopyOfOneArchiveIsRefused()
         env.insert("XDG_STATE_HOME", otherState);
     QProcess copy;
     start(copy, env, second);
-    QVERIFY(waitUntilHandlingTermination(copy));
-    ::kill(pid_t(copy.processId()), SIGTERM); // closes its box, or ends it the ordinary way
+    // The running copy answers it and comes forward: the second start ends by itself, unrun.
     QVERIFY(copy.waitForFinished(10000));
     QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(copy.exitCode(), 1); // refused, not run
+    QCOMPARE(copy.exitCode(), 0);
     QCOMPARE(readAll(archive()), kLoneLf);
 
     ::kill(pid_t(first.processId()), SIGTERM);
