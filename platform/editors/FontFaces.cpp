@@ -35,6 +35,16 @@ QFont plain(const QString &family, int pixelSize, bool bold)
     return f;
 }
 
+// The stand-in's cell is 0.6 of its size, 7.2 pixels at 12: 0.4 pixels less between the
+// characters makes it 6.8, so that a date and time ("dd/MM/yyyy HH:mm:ss", 19 characters) fits
+// the date columns whole, the narrowest (134 pixels) included.
+QFont terminalCell(QFont f, int pixelSize)
+{
+    f.setStyleHint(QFont::Monospace);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, -pixelSize / 30.0);
+    return f;
+}
+
 } // namespace
 
 void FontFaces::registerInstalledFaces()
@@ -88,10 +98,8 @@ QFont FontFaces::font(const QString &face, int pixelSize, bool bold)
         QFont f = plain(family, pixelSize, bold);
         if (!drawsWith(f, family))
             continue;
-        if (terminal) {
-            f.setStyleHint(QFont::Monospace);
-            return f;
-        }
+        if (terminal)
+            return terminalCell(f, pixelSize);
         if (!QFontDatabase::isScalable(family)) {
             // A face of fixed sizes serves only when one of them has the asked character height;
             // it is asked for by its full height, the height the database knows it by.
@@ -102,7 +110,5 @@ QFont FontFaces::font(const QString &face, int pixelSize, bool bold)
         return f;
     }
     QFont f = plain(families.constLast(), pixelSize, bold);
-    if (terminal)
-        f.setStyleHint(QFont::Monospace);
-    return f;
+    return terminal ? terminalCell(f, pixelSize) : f;
 }

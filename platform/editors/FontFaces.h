@@ -9,9 +9,9 @@
 // Serif, the Liberation faces for Times New Roman, Arial and Courier New, and a monospace face
 // for the terminal face. Each face falls back to a DejaVu face when its relative is missing.
 // Sizes are character heights in pixels at 96 dpi, as the forms give them. The terminal face is
-// Liberation Mono at the asked size: at 12 pixels its cell is 7.2 pixels wide. 13 pixels would
-// come closer to the terminal's 8-pixel cell (7.8), but the 138-pixel date columns would then cut
-// the seconds off every date.
+// Liberation Mono at the asked size, its characters 0.4 pixels closer at 12 pixels: a cell of 6.8
+// pixels, so that the date columns (134 and 138 pixels) show every date and time whole. 13 pixels
+// would come closer to the terminal's 8-pixel cell, but would cut the seconds off every date.
 class FontFaces
 {
 public:

@@ -628,8 +628,10 @@ void GridBandedTableView::paintRecord(QPainter &p, int row, int top, int height)
             p.drawLine(cell.bottomLeft(), cell.bottomRight());
             p.setFont(style && style->hasFont() ? style->font() : font());
             p.setPen(fore);
-            p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       cellText(row, column));
+            // A text the cell cuts ends in an ellipsis, so that a cut value never reads as whole.
+            const QRect textArea = cell.adjusted(2, 0, -2, 0);
+            p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       p.fontMetrics().elidedText(cellText(row, column), Qt::ElideRight, textArea.width()));
         }
         p.restore();
     }

@@ -3,9 +3,9 @@
 #include "platform/editors/BevelPanel.h"
 #include "platform/grid/GridBandedTableView.h"
 #include "platform/grid/GridColumn.h"
+#include "platform/grid/GridStyle.h"
 #include "platform/grid/GridDataController.h"
 #include "platform/grid/GridQuickCustomizationPopup.h"
-#include "platform/grid/GridStyle.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/RegionalSettings.h"
 #include "platform/editors/DBEdit.h"
@@ -55,6 +55,8 @@ private Q_SLOTS:
     void modificaChangesTheFocusedCall();
     void listColumns_data();
     void listColumns();
+    void dateColumnsShowTheWholeValue_data();
+    void dateColumnsShowTheWholeValue();
     void listFollowsTheStore();
     void delInTheListDeletesAtOnce();
     void groupCountsUnderNome_data();
@@ -366,6 +368,33 @@ void tst_CalStart::listColumns()
     QCOMPARE(c->displayCaption(), header);
     QTEST(c->isVisible(), "visible");
     QCOMPARE(FFMAIN->cxGrid1DBTableView1->columnCount(), 24);
+}
+
+void tst_CalStart::dateColumnsShowTheWholeValue_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("D.H.Prev.INT.") << "dataointervento";
+    QTest::newRow("D.H.Richiesta") << "dataorichiesta";
+    QTest::newRow("Data Acquisto") << "dataacquisto";
+}
+
+// A date with a time, at the widths the list opens with, in the face its cells are drawn with.
+void tst_CalStart::dateColumnsShowTheWholeValue()
+{
+    QFETCH(QString, field);
+    DM1->ScadData->append();
+    DM1->ScadData->fieldByName(field)->setAsString("05/02/2025 10:00:00");
+    DM1->ScadData->post();
+    GridBandedTableView *view = FFMAIN->cxGrid1DBTableView1;
+    const GridColumn *column = view->columnByField(field);
+    QVERIFY(column);
+    const QString text = view->cellText(view->controller()->focusedRow(), column);
+    QCOMPARE(text, QString("05/02/2025 10:00:00"));
+    const GridStyle *style = column->contentStyle() ? column->contentStyle() : view->contentStyle();
+    const QFont font = style && style->hasFont() ? style->font() : view->font();
+    const int room = column->width() - 4; // the cell's margins
+    QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= room,
+             qPrintable(QString("%1 pixels in %2").arg(QFontMetrics(font).horizontalAdvance(text)).arg(room)));
 }
 
 void tst_CalStart::listFollowsTheStore()
