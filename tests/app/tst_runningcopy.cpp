@@ -13,6 +13,21 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+
+// A second start asks the running copy, which hears it once and answers. The second start waits
+// for the answer, so it asks from a thread of its own here.
+void askedAndAnswered(RunningCopy &running, const QString &name)
+{
+    QSignalSpy asked(&running, &RunningCopy::comeForwardRequested);
+    std::future<bool> answered = std::async(std::launch::async, [name] { return RunningCopy::askToComeForward(name, 5000); });
+    QTRY_COMPARE(asked.count(), 1);
+    QTRY_VERIFY(answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QVERIFY(answered.get());
+}
+
+} // namespace
+
 class tst_RunningCopy : public QObject
 {
     Q_OBJECT
@@ -47,12 +62,7 @@ void tst_RunningCopy::theRunningCopyIsAskedToComeForward()
     const QString name = RunningCopy::nameFor(dir.path());
     RunningCopy running(name);
     QVERIFY(running.listen());
-    QSignalSpy asked(&running, &RunningCopy::comeForwardRequested);
-    // The second start waits for the answer, so it asks from a thread of its own here.
-    std::future<bool> answered = std::async(std::launch::async, [name] { return RunningCopy::askToComeForward(name, 5000); });
-    QTRY_COMPARE(asked.count(), 1);
-    QTRY_VERIFY(answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-    QVERIFY(answered.get());
+    askedAndAnswered(running, name);
 }
 
 void tst_RunningCopy::nobodyListening()
@@ -78,11 +88,7 @@ void tst_RunningCopy::aKilledCopysSocketIsTakenOver()
 
     RunningCopy running(name);
     QVERIFY(running.listen());
-    QSignalSpy asked(&running, &RunningCopy::comeForwardRequested);
-    std::future<bool> answered = std::async(std::launch::async, [name] { return RunningCopy::askToComeForward(name, 5000); });
-    QTRY_COMPARE(asked.count(), 1);
-    QTRY_VERIFY(answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-    QVERIFY(answered.get());
+    askedAndAnswered(running, name);
 }
 
 QTEST_GUILESS_MAIN(tst_RunningCopy)
