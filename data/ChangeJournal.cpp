@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
@@ -25,7 +24,6 @@ namespace {
 
 QString nativePath(const QString &fileName) { return QDir::toNativeSeparators(fileName); }
 
-QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool parsePosition(QByteArrayView text, int *position)
 {
@@ -43,7 +41,7 @@ Found readWhole(const QString &fileName, QByteArray *content, QString *reason)
     if (fd < 0) {
         if (errno == ENOENT)
             return Found::Nothing;
-        *reason = reasonOf(errno);
+        *reason = FileOps::reason(errno);
         return Found::Unreadable;
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
@@ -55,7 +53,7 @@ Found readWhole(const QString &fileName, QByteArray *content, QString *reason)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            *reason = reasonOf(errno);
+            *reason = FileOps::reason(errno);
             return Found::Unreadable;
         }
         content->append(block, qsizetype(got));
@@ -406,7 +404,7 @@ void ChangeJournal::writeOut()
         return JournalWriteError(QStringLiteral("Il giornale delle modifiche \"%1\" non si puo' scrivere (%2): l'elenco e' "
                                                 "aggiornato, ma la modifica non e' ancora al sicuro sul disco. Il "
                                                 "programma riprova a ogni modifica e all'uscita.")
-                                     .arg(nativePath(m_fileName), reasonOf(error)));
+                                     .arg(nativePath(m_fileName), FileOps::reason(error)));
     };
     if (m_fd < 0) {
         if (fresh)

@@ -60,7 +60,6 @@ public:
 
     // Writes what an earlier failure left unwritten; throws JournalWriteError when it still fails.
     void flush();
-    bool hasUnwritten() const { return !m_unwritten.empty(); }
     // The file, with its first line at least, on disk: what names the archive it belongs to.
     void ensureOnDisk();
     // The permission bits the file is made with (never wider than the archive's).

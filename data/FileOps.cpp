@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -46,6 +47,11 @@ auto checked(Op op, const QByteArray &path, Call call) -> decltype(call())
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
 } // namespace
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 void setFault(Fault fault)
 {

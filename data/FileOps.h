@@ -31,6 +31,9 @@ int unlink(const QString &path);
 int chmod(const QString &path, mode_t mode);
 int mkdir(const QString &path, mode_t mode);
 
+// The system's words for an errno, as the messages quote them.
+QString reason(int error);
+
 // Higher steps made of the operations above.
 // The folders missing on the way to path, each made with mode.
 bool makePath(const QString &path, mode_t mode);

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringList>
 #include <fcntl.h>
@@ -63,7 +62,6 @@ using namespace ArchiveFormat;
 
 QString nativePath(const QString &fileName) { return QDir::toNativeSeparators(fileName); }
 
-QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 DataError cannotCreate(const QString &fileName, const QString &reason)
 {
@@ -447,7 +445,7 @@ QString TDM1::makeBackup(const QString &fileName)
 {
     const QString name = backupNameFor(fileName);
     if (!FileOps::copyFile(fileName, name, filesMode()))
-        throw DataError(reasonOf(errno));
+        throw DataError(FileOps::reason(errno));
     return name;
 }
 
@@ -519,7 +517,7 @@ bool TDM1::keepChangeFromOutside(const QString &target)
         throw DataError(QStringLiteral("L'archivio \"%1\" non e' piu' quello letto all'avvio (un altro programma l'ha "
                                        "cambiato) e non se ne puo' conservare una copia: %2. L'archivio non e' stato "
                                        "sovrascritto.")
-                            .arg(nativePath(target), reasonOf(errno)));
+                            .arg(nativePath(target), FileOps::reason(errno)));
     m_saveNotice = QStringLiteral("L'archivio \"%1\" non era piu' quello letto all'avvio: un altro programma l'aveva "
                                   "cambiato. Quella versione e' conservata come \"%2\"; l'archivio ora contiene le "
                                   "chiamate di questa sessione.")
@@ -543,7 +541,7 @@ void TDM1::SaveArchive(const QString &fileName)
         m_backupFile = renameToBackup(target);
     const QFileInfo info(target);
     if (info.isDir())
-        throw cannotCreate(fileName, reasonOf(EISDIR));
+        throw cannotCreate(fileName, FileOps::reason(EISDIR));
     if (info.exists() && !info.isWritable())
         throw cannotCreate(fileName, QStringLiteral("Permission denied"));
     // Only the file as it was read whole may become the previous archive.
@@ -582,7 +580,7 @@ void TDM1::saveByRename(const QString &target, bool readWhole)
     QString temp;
     int fd = openBeside(target, mode, &temp);
     if (fd < 0)
-        throw cannotCreate(target, reasonOf(errno));
+        throw cannotCreate(target, FileOps::reason(errno));
     bool renamed = false;
     const auto cleanUp = qScopeGuard([&] {
         if (fd >= 0)
@@ -601,7 +599,7 @@ void TDM1::saveByRename(const QString &target, bool readWhole)
     }
     fd = -1;
     if (readWhole)
-        keepPrevious(target, folder + u'/' + PreviousArchiveFileName, false);
+        keepPrevious(target, folder + u'/' + PreviousArchiveFileName);
     if (FileOps::rename(temp, target) != 0)
         throw DataError(QStringLiteral("Stream write error"));
     renamed = true;
@@ -624,7 +622,7 @@ void TDM1::saveInPlace(const QString &target, bool readWhole)
         throw DataError(QStringLiteral("L'archivio \"%1\" si scrive al suo posto, e prima deve esserne fatta una copia, "
                                        "che non si puo' fare in \"%2\"%3. L'archivio resta com'era.")
                             .arg(nativePath(target), nativePath(copy),
-                                 copied ? QString() : QStringLiteral(": ") + reasonOf(errno)));
+                                 copied ? QString() : QStringLiteral(": ") + FileOps::reason(errno)));
     }
     if (m_journal) {
         try {
@@ -635,7 +633,7 @@ void TDM1::saveInPlace(const QString &target, bool readWhole)
     }
     const int fd = FileOps::open(target, O_WRONLY);
     if (fd < 0)
-        throw cannotCreate(target, reasonOf(errno));
+        throw cannotCreate(target, FileOps::reason(errno));
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     bool written = false;
     {
@@ -655,20 +653,16 @@ void TDM1::restoreInPlace(int fd, const QString &copy) const
     QFile from(copy);
     if (!from.open(QIODevice::ReadOnly))
         return;
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return;
     QByteArray block(1 << 20, Qt::Uninitialized);
     off_t at = 0;
     for (;;) {
         const qint64 got = from.read(block.data(), block.size());
-        if (got < 0)
+        if (got < 0 || (got > 0 && !FileOps::writeAll(fd, block.constData(), got)))
             return;
         if (got == 0)
             break;
-        for (qint64 done = 0; done < got;) {
-            const ssize_t n = FileOps::pwrite(fd, block.constData() + done, size_t(got - done), at + done);
-            if (n <= 0)
-                return;
-            done += n;
-        }
         at += got;
     }
     if (FileOps::ftruncate(fd, at) == 0)
@@ -678,11 +672,11 @@ void TDM1::restoreInPlace(int fd, const QString &copy) const
 // The archive as it was, under previousName, replaced at each save. A second name for the same
 // file costs nothing and stays the old one once the new archive is renamed over it; one whose
 // names cannot be linked is copied. Failing to keep it does not stop the save.
-void TDM1::keepPrevious(const QString &fileName, const QString &previousName, bool copy) const
+void TDM1::keepPrevious(const QString &fileName, const QString &previousName) const
 {
     const QString partial = previousName + QStringLiteral(".part");
     FileOps::unlink(partial);
-    if (!copy && FileOps::link(fileName, partial) == 0) {
+    if (FileOps::link(fileName, partial) == 0) {
         if (FileOps::rename(partial, previousName) != 0)
             FileOps::unlink(partial);
         return;

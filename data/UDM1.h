@@ -131,7 +131,7 @@ private:
     QString makeBackup(const QString &fileName);
     QString renameToBackup(const QString &fileName);
     QString backupNameFor(const QString &fileName) const;
-    void keepPrevious(const QString &fileName, const QString &previousName, bool copy) const;
+    void keepPrevious(const QString &fileName, const QString &previousName) const;
     bool keepChangeFromOutside(const QString &target);
     void saveByRename(const QString &target, bool readWhole);
     void saveInPlace(const QString &target, bool readWhole);
