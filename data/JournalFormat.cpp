@@ -113,7 +113,7 @@ void appendValue(QByteArray &out, const MemTable &table, quint32 recordId, const
 {
     switch (field->kind()) {
     case FieldKind::Text: out += table.ansiText(recordId, field); break;
-    case FieldKind::DateTime: appendDateTime(out, table.dateTimeKey(recordId, field)); break;
+    case FieldKind::DateTime: appendDateTime(out, table.number(recordId, field)); break;
     case FieldKind::Integer: table.appendAnsiText(out, recordId, field); break;
     }
 }

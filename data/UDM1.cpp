@@ -743,9 +743,9 @@ bool TDM1::WriteArchive(ArchiveOutput &out)
                 p += t.size();
                 break;
             }
-            case FieldKind::DateTime: p = regional.formatTo(p, ScadData->dateTimeKey(id, f)); break;
+            case FieldKind::DateTime: p = regional.formatTo(p, ScadData->number(id, f)); break;
             case FieldKind::Integer: {
-                const qint64 v = ScadData->dateTimeKey(id, f);
+                const qint64 v = ScadData->number(id, f);
                 if (v != DateTimeKey::Null) {
                     const QByteArray n = QByteArray::number(v);
                     std::memcpy(p, n.constData(), size_t(n.size()));

@@ -36,7 +36,7 @@ bool sameCalls(const TDM1 &a, const TDM1 &b)
                 if (ta->ansiText(ia, fa) != tb->ansiText(ib, fb))
                     return false;
             } else {
-                const qint64 ka = ta->dateTimeKey(ia, fa), kb = tb->dateTimeKey(ib, fb);
+                const qint64 ka = ta->number(ia, fa), kb = tb->number(ib, fb);
                 if (ka != kb && (ka == DateTimeKey::Null || ka - ka % 1000 != kb))
                     return false;
             }

@@ -47,7 +47,7 @@ public:
         const quint32 id = m_table->recordOrder()[size_t(index.row())];
         // Date-times as their plain number: the cheapest form a proxy can compare.
         if (field->kind() == FieldKind::DateTime)
-            return m_table->dateTimeKey(id, field);
+            return m_table->number(id, field);
         return m_table->text(id, field);
     }
 

@@ -238,7 +238,7 @@ void GridDataController::sortBy(const std::vector<GridSortKey> &keys)
                     items[i].shortText[k] = v.size() <= 8;
                 }
             } else {
-                const qint64 v = t->dateTimeKey(m_records[i], field);
+                const qint64 v = t->number(m_records[i], field);
                 if (k < K) {
                     items[i].primary[k] = quint64(v) ^ (quint64(1) << 63);
                     items[i].secondary[k] = 0;
@@ -298,7 +298,7 @@ int GridDataController::compareRecords(quint32 a, quint32 b) const
         if (k.field->kind() == FieldKind::Text)
             d = m_collator.compare(t->ansiText(a, k.field), t->ansiText(b, k.field));
         else
-            d = sign(t->dateTimeKey(a, k.field), t->dateTimeKey(b, k.field));
+            d = sign(t->number(a, k.field), t->number(b, k.field));
         if (d != 0)
             return k.order == Qt::DescendingOrder ? -d : d;
     }
@@ -310,7 +310,7 @@ bool GridDataController::sameValue(const MemField *field, quint32 a, quint32 b) 
     const MemTable *t = table();
     if (field->kind() == FieldKind::Text)
         return t->ansiText(a, field) == t->ansiText(b, field);
-    return t->dateTimeKey(a, field) == t->dateTimeKey(b, field);
+    return t->number(a, field) == t->number(b, field);
 }
 
 void GridDataController::insertRecord(quint32 recordId)
@@ -502,7 +502,7 @@ std::string GridDataController::groupPath(int group) const
             const QByteArrayView v = table()->ansiText(id, f);
             path.append(v.data(), size_t(v.size()));
         } else {
-            path += std::to_string(table()->dateTimeKey(id, f));
+            path += std::to_string(table()->number(id, f));
         }
         path += '\x1f';
     }

@@ -61,11 +61,11 @@ QStringView GridFilterSource::text(int row, int column, QString &buffer) const
 
 qint64 GridFilterSource::integer(int row, int column) const
 {
-    return m_table->dateTimeKey(quint32(row), m_columns[size_t(column)].field);
+    return m_table->number(quint32(row), m_columns[size_t(column)].field);
 }
 
 qint64 GridFilterSource::dateTimeKey(int row, int column) const
 {
     // The table's keys count milliseconds from Julian day 0, as the filter's do.
-    return m_table->dateTimeKey(quint32(row), m_columns[size_t(column)].field);
+    return m_table->number(quint32(row), m_columns[size_t(column)].field);
 }

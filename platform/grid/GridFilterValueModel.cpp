@@ -54,7 +54,7 @@ void GridFilterValueModel::fill(const MemTable *table, const MemField *field)
             m_keys.reserve(order.size());
             for (quint32 id : order) {
                 if (!table->isNull(id, field))
-                    m_keys.push_back(table->dateTimeKey(id, field));
+                    m_keys.push_back(table->number(id, field));
             }
             std::sort(m_keys.begin(), m_keys.end());
             m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());

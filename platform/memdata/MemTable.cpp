@@ -618,7 +618,7 @@ QByteArrayView MemTable::ansiText(quint32 recordId, const MemField *field) const
     return textOfImage(m_images[recordId], field->m_slot);
 }
 
-qint64 MemTable::dateTimeKey(quint32 recordId, const MemField *field) const
+qint64 MemTable::number(quint32 recordId, const MemField *field) const
 {
     if (field->isCalculated())
         return qint64(recordId);
@@ -631,14 +631,14 @@ bool MemTable::isNull(quint32 recordId, const MemField *field) const
 {
     if (field->kind() == FieldKind::Text)
         return ansiText(recordId, field).isEmpty();
-    return dateTimeKey(recordId, field) == NullNumber;
+    return number(recordId, field) == NullNumber;
 }
 
 QString MemTable::text(quint32 recordId, const MemField *field) const
 {
     if (field->kind() == FieldKind::Text)
         return AnsiCodec::toUnicode(ansiText(recordId, field));
-    const qint64 v = dateTimeKey(recordId, field);
+    const qint64 v = number(recordId, field);
     if (v == NullNumber)
         return QString();
     return field->kind() == FieldKind::DateTime ? m_regional.format(v) : QString::number(v);
@@ -648,9 +648,9 @@ void MemTable::appendAnsiText(QByteArray &out, quint32 recordId, const MemField 
 {
     switch (field->kind()) {
     case FieldKind::Text: out.append(ansiText(recordId, field)); break;
-    case FieldKind::DateTime: m_regional.appendFormatted(out, dateTimeKey(recordId, field)); break;
+    case FieldKind::DateTime: m_regional.appendFormatted(out, number(recordId, field)); break;
     case FieldKind::Integer: {
-        const qint64 v = dateTimeKey(recordId, field);
+        const qint64 v = number(recordId, field);
         if (v != NullNumber)
             out.append(QByteArray::number(v));
         break;

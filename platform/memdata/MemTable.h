@@ -114,7 +114,9 @@ public:
     int positionOf(quint32 recordId) const;
     QString text(quint32 recordId, const MemField *field) const;
     QByteArrayView ansiText(quint32 recordId, const MemField *field) const;
-    qint64 dateTimeKey(quint32 recordId, const MemField *field) const;
+    // What a field that is not text holds: a date-time's key, an integer, or for the calculated
+    // RecId the record's identity; DateTimeKey::Null when it holds nothing.
+    qint64 number(quint32 recordId, const MemField *field) const;
     bool isNull(quint32 recordId, const MemField *field) const;
     void appendAnsiText(QByteArray &out, quint32 recordId, const MemField *field) const;
     // The record the cursor is on (the pending one while inserting); NoRecord when none.

@@ -44,7 +44,7 @@ std::vector<qint64> dateKeys(const TDM1 &dm)
     std::vector<qint64> keys;
     for (quint32 id : dm.ScadData->recordOrder()) {
         for (const MemField *f : {dm.ScadDatadataorichiesta, dm.ScadDatadataointervento, dm.ScadDatadataacquisto})
-            keys.push_back(dm.ScadData->dateTimeKey(id, f));
+            keys.push_back(dm.ScadData->number(id, f));
     }
     return keys;
 }
