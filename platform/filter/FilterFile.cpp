@@ -1,7 +1,7 @@
 #include "platform/filter/FilterFile.h"
 
 #include "platform/filter/FilterCriteria.h"
-#include "platform/filter/FilterDateKey.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/filter/FilterOperators.h"
 #include "platform/filter/FilterValueSource.h"
 #include "platform/memdata/DataError.h"
@@ -259,7 +259,7 @@ private:
             return {};
         const QDate date = QDate::fromString(text.left(dateLength), DateFormat);
         const QTime time = QTime::fromString(text.mid(dateLength + 1), TimeFormat);
-        return date.isValid() && time.isValid() ? FilterDateKey::wallClock(date, time) : QDateTime();
+        return date.isValid() && time.isValid() ? DateTimeKey::wallClock(date, time) : QDateTime();
     }
 
     const FilterValueSource &m_source;

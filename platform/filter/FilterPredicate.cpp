@@ -1,7 +1,7 @@
 #include "platform/filter/FilterPredicate.h"
 
 #include "platform/filter/FilterCriteria.h"
-#include "platform/filter/FilterDateKey.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/filter/FilterLikePattern.h"
 #include "platform/filter/FilterOperators.h"
 #include "platform/filter/FilterValueSource.h"
@@ -233,14 +233,14 @@ private:
 
 Span daySpan(QDate date)
 {
-    const qint64 start = FilterDateKey::fromDate(date);
-    return {start, start + FilterDateKey::MsecsPerDay - 1};
+    const qint64 start = DateTimeKey::fromDate(date);
+    return {start, start + DateTimeKey::MsPerDay - 1};
 }
 
 // [from, to) in days.
 Span daysSpan(QDate from, QDate to)
 {
-    return {FilterDateKey::fromDate(from), FilterDateKey::fromDate(to) - 1};
+    return {DateTimeKey::fromDate(from), DateTimeKey::fromDate(to) - 1};
 }
 
 class Compiler
@@ -441,8 +441,8 @@ private:
             v = m_options.dateFromText ? m_options.dateFromText(column, v.toString()) : isoDate(v.toString());
         if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
             return daySpan(v.toDate());
-        if (v.typeId() == QMetaType::QDateTime && FilterDateKey::isWallClock(v.toDateTime())) {
-            const qint64 key = FilterDateKey::fromDateTime(v.toDateTime());
+        if (v.typeId() == QMetaType::QDateTime && DateTimeKey::isWallClock(v.toDateTime())) {
+            const qint64 key = DateTimeKey::fromDateTime(v.toDateTime());
             return {key, key};
         }
         throwInvalidValue();
@@ -458,7 +458,7 @@ private:
         QDateTime dateTime = QDateTime::fromString(t + QLatin1Char('Z'), Qt::ISODateWithMs);
         if (!dateTime.isValid())
             dateTime = QDateTime::fromString(t, Qt::ISODateWithMs);
-        return dateTime.isValid() ? QVariant(FilterDateKey::wallClock(dateTime.date(), dateTime.time())) : QVariant();
+        return dateTime.isValid() ? QVariant(DateTimeKey::wallClock(dateTime.date(), dateTime.time())) : QVariant();
     }
 
     Span period(FilterOperator op) const

@@ -1,6 +1,6 @@
 #include "platform/filter/FilterValue.h"
 
-#include "platform/filter/FilterDateKey.h"
+#include "platform/memdata/DateTimeKey.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ QVariant normalized(const QVariant &value)
     case QMetaType::QDateTime: {
         // The date and time of day it reads, which no zone rule shifts when values are compared.
         const QDateTime dateTime = value.toDateTime();
-        return FilterDateKey::isWallClock(dateTime) ? QVariant(FilterDateKey::wallClock(dateTime.date(), dateTime.time()))
+        return DateTimeKey::isWallClock(dateTime) ? QVariant(DateTimeKey::wallClock(dateTime.date(), dateTime.time()))
                                                     : value;
     }
     default:

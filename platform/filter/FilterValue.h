@@ -4,7 +4,7 @@
 #include <QVariant>
 
 // One value of a condition: a QString, a qint64, a QDate (a whole day), a QDateTime (held in UTC, a
-// wall-clock value: see FilterDateKey), or nothing
+// wall-clock value: see DateTimeKey), or nothing
 // (a blank), with the text the user saw for it. A text given for a date-time column is converted
 // when the filter is compiled.
 class FilterValue

@@ -25,6 +25,6 @@ public:
     // call so that no row allocates. The view is good until the next call.
     virtual QStringView text(int row, int column, QString &buffer) const = 0;
     virtual qint64 integer(int row, int column) const = 0;
-    // See FilterDateKey.
+    // Milliseconds from the start of Julian day 0 of the wall-clock value: see DateTimeKey.
     virtual qint64 dateTimeKey(int row, int column) const = 0;
 };

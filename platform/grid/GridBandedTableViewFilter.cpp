@@ -13,7 +13,7 @@
 #include "platform/filter/FilterBuilder.h"
 #include "platform/filter/FilterBuilderDialog.h"
 #include "platform/filter/FilterCustomDialog.h"
-#include "platform/filter/FilterDateKey.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/filter/FilterPredicate.h"
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/MemField.h"
@@ -102,7 +102,7 @@ FilterCompileOptions GridBandedTableView::filterCompileOptions() const
         const std::optional<qint64> key = table->regionalSettings().parse(QStringView(text).trimmed());
         if (!key)
             return {};
-        const QDateTime dt = FilterDateKey::toDateTime(*key);
+        const QDateTime dt = DateTimeKey::toDateTime(*key);
         if (!text.contains(QLatin1Char(':')) && dt.time() == QTime(0, 0))
             return dt.date();
         return dt;
@@ -116,9 +116,9 @@ FilterValueFormatter GridBandedTableView::filterValueFormatter() const
     return [table](int, const FilterValue &value) -> QString {
         const QVariant &v = value.value();
         if (table && v.typeId() == QMetaType::QDateTime)
-            return table->regionalSettings().format(FilterDateKey::fromDateTime(v.toDateTime()));
+            return table->regionalSettings().format(DateTimeKey::fromDateTime(v.toDateTime()));
         if (table && v.typeId() == QMetaType::QDate)
-            return table->regionalSettings().format(FilterDateKey::fromDate(v.toDate()));
+            return table->regionalSettings().format(DateTimeKey::fromDate(v.toDate()));
         return v.toString();
     };
 }

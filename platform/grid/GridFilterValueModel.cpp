@@ -2,7 +2,7 @@
 
 #include "GridTextCollator.h"
 
-#include "platform/filter/FilterDateKey.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/AnsiCodec.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
@@ -106,7 +106,7 @@ FilterValue GridFilterValueModel::value(int row) const
     const qint64 key = m_keys[i];
     // Date-times as the store holds them, so that equality is exact to the millisecond.
     if (m_field->kind() == FieldKind::DateTime)
-        return FilterValue(FilterDateKey::toDateTime(key), text(row));
+        return FilterValue(DateTimeKey::toDateTime(key), text(row));
     return FilterValue(key, text(row));
 }
 

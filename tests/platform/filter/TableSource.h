@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/filter/FilterDateKey.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/filter/FilterValueSource.h"
 
 #include <QDateTime>
@@ -70,7 +70,7 @@ public:
     qint64 integer(int row, int) const override { return m_rows.at(row).numero.toLongLong(); }
     qint64 dateTimeKey(int row, int) const override
     {
-        return FilterDateKey::fromDateTime(m_rows.at(row).data.toDateTime());
+        return DateTimeKey::fromDateTime(m_rows.at(row).data.toDateTime());
     }
 
 private:

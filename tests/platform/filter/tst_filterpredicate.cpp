@@ -321,13 +321,13 @@ void TestFilterPredicate::aSkippedTimeGivenAsTextMatchesItsCall_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("call");
     QTest::newRow("Rome") << QByteArray("Europe/Rome") << QStringLiteral("2024-03-31T02:30:00")
-                          << FilterDateKey::wallClock(QDate(2024, 3, 31), QTime(2, 30));
+                          << DateTimeKey::wallClock(QDate(2024, 3, 31), QTime(2, 30));
     QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo") << QStringLiteral("2018-11-04T00:00:00")
-                               << FilterDateKey::wallClock(QDate(2018, 11, 4), QTime(0, 0));
+                               << DateTimeKey::wallClock(QDate(2018, 11, 4), QTime(0, 0));
     QTest::newRow("Apia") << QByteArray("Pacific/Apia") << QStringLiteral("2011-12-30T09:00:00.500")
-                          << FilterDateKey::wallClock(QDate(2011, 12, 30), QTime(9, 0, 0, 500));
+                          << DateTimeKey::wallClock(QDate(2011, 12, 30), QTime(9, 0, 0, 500));
     QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe") << QStringLiteral("2024-10-06T02:15:00")
-                               << FilterDateKey::wallClock(QDate(2024, 10, 6), QTime(2, 15));
+                               << DateTimeKey::wallClock(QDate(2024, 10, 6), QTime(2, 15));
 }
 
 void TestFilterPredicate::aSkippedTimeGivenAsTextMatchesItsCall()
