@@ -3,9 +3,13 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
-// Which archive a journal applies to: the size and a 64-bit hash (XXH64, seed 0) of the bytes
-// read at start-up. Cheap enough to take over a whole archive on the GUI thread.
+struct XXH64_state_s;
+
+// Which archive a journal applies to: the size and a 64-bit hash (XXH64, seed 0, from libxxhash)
+// of the bytes read at start-up. Cheap enough to take over a whole archive on the GUI thread.
+// Journals already written name their archive and fingerprint their lines by these values.
 class ArchiveIdentity
 {
 public:
@@ -18,15 +22,21 @@ public:
     class Builder
     {
     public:
+        Builder();
+        ~Builder();
+        Builder(const Builder &) = delete;
+        Builder &operator=(const Builder &) = delete;
+
         void add(QByteArrayView bytes);
         ArchiveIdentity result() const;
         qint64 size() const { return m_total; }
 
     private:
-        quint64 m_v[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full, 0,
-                          0 - 0x9E3779B185EBCA87ull};
-        uchar m_pending[32] = {};
-        int m_pendingSize = 0;
+        struct FreeState
+        {
+            void operator()(XXH64_state_s *state) const;
+        };
+        std::unique_ptr<XXH64_state_s, FreeState> m_state;
         qint64 m_total = 0;
     };
 
