@@ -16,51 +16,6 @@
 // The pieces of the archive's text form that every reader of it shares.
 namespace ArchiveFormat {
 
-// Splits at each TAB; the rest after the last TAB is the last part, and an empty rest ends
-// the splitting, so a TAB at the very end adds no part and an empty line gives none.
-inline void splitParts(QByteArrayView line, std::vector<QByteArrayView> &parts)
-{
-    parts.clear();
-    while (!line.isEmpty()) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab < 0) {
-            parts.push_back(line);
-            break;
-        }
-        parts.push_back(line.first(tab));
-        line = line.sliced(tab + 1);
-    }
-}
-
-// Lines end at CR LF, a lone CR or a lone LF; the last one needs no end.
-class LineReader
-{
-public:
-    explicit LineReader(QByteArrayView text) : m_text(text) {}
-    bool next(QByteArrayView *line)
-    {
-        const qsizetype n = m_text.size();
-        if (m_pos >= n)
-            return false;
-        const char *data = m_text.data();
-        qsizetype i = m_pos;
-        while (i < n && data[i] != '\r' && data[i] != '\n')
-            ++i;
-        *line = m_text.sliced(m_pos, i - m_pos);
-        if (i < n && data[i] == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        m_pos = i + 1;
-        return true;
-    }
-
-    // Where the next line begins.
-    qsizetype position() const { return m_pos; }
-
-private:
-    QByteArrayView m_text;
-    qsizetype m_pos = 0;
-};
-
 // Events off and views suspended for the length of a reading, whatever way it ends.
 class QuietTable
 {
@@ -93,12 +48,16 @@ inline bool looksLikeUtf16(QByteArrayView content)
     return content.size() >= 2 && (content[0] == '\0') != (content[1] == '\0');
 }
 
-// Lines and their TAB-separated parts in one pass over the bytes: the parts of each line are those
-// splitParts gives, and the lines those LineReader gives.
+// Lines and their TAB-separated parts in one pass over the bytes. Lines end at CR LF, a lone CR or
+// a lone LF, and the last one needs no end. A line splits at each TAB; an empty rest after the
+// last TAB is no part, so a TAB at the very end adds none and an empty line has none.
 class LineSplitter
 {
 public:
-    explicit LineSplitter(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+    explicit LineSplitter(QByteArrayView text)
+        : m_begin(text.data()), m_at(text.data()), m_end(text.data() + text.size())
+    {
+    }
 
     bool next(std::vector<QByteArrayView> &parts)
     {
@@ -124,6 +83,9 @@ public:
         m_at = p + 1;
         return true;
     }
+
+    // Where the next line begins; one past the end after a last line with no end.
+    qsizetype position() const { return m_at - m_begin; }
 
 private:
     static bool isStop(char c) { return c == '\t' || c == '\r' || c == '\n'; }
@@ -159,6 +121,7 @@ private:
         return p;
     }
 
+    const char *m_begin;
     const char *m_at;
     const char *m_end;
 };

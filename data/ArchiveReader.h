@@ -25,6 +25,8 @@ public:
     QString foreignDate() const { return m_foreignDate; }
 
 private:
+    class Pass;
+
     MemTable *m_table;
     int m_threads;
     qsizetype m_blockSize;

@@ -1,6 +1,5 @@
 #include "UDM1.h"
 
-#include "ArchiveFormat.h"
 #include "ArchiveReader.h"
 #include "ChangeJournal.h"
 #include "DeviceOutput.h"
@@ -57,8 +56,6 @@ ArchiveIdentity identityOfFile(const QString &fileName)
     }
     return identity.result();
 }
-
-using namespace ArchiveFormat;
 
 QString nativePath(const QString &fileName) { return QDir::toNativeSeparators(fileName); }
 
@@ -351,67 +348,6 @@ void TDM1::LoadArchive(const QString &fileName)
     }
     m_foreignDate = reader.foreignDate();
     m_changesAtLoad = ScadData->changeCount();
-}
-
-void TDM1::ReadArchive(QByteArrayView content)
-{
-    m_foreignDate.clear();
-    if (content.startsWith(kUtf8Mark))
-        content = content.sliced(3);
-    if (looksLikeUtf16(content))
-        throw utf16Error();
-
-    // A zero byte is no part of any text the program writes: the file was cut or damaged there,
-    // so the reading stops before that line as before any other line it cannot read.
-    const qsizetype nul = content.indexOf('\0');
-    const qsizetype readable = nul < 0 ? content.size() : lineStartOf(content, nul);
-    LineReader lines(content.first(readable));
-    QByteArrayView line;
-    int lineNumber = 1;
-    auto zeroByte = [&lineNumber] { return zeroByteError(lineNumber); };
-    if (!lines.next(&line)) {
-        if (nul >= 0)
-            throw zeroByte();
-        return;
-    }
-
-    std::vector<QByteArrayView> parts;
-    splitParts(line, parts);
-    std::vector<MemField *> columns;
-    bool anyField = false;
-    for (QByteArrayView name : parts) {
-        MemField *f = ScadData->findField(QString::fromLatin1(name.data(), name.size()));
-        columns.push_back(f && !f->isCalculated() ? f : nullptr);
-        anyField = anyField || columns.back();
-    }
-    if (!anyField)
-        throw noFieldError();
-    checkNoFieldTwice(columns);
-
-    QuietTable quiet(ScadData);
-    ScadData->close();
-    ScadData->open();
-    const RegionalSettings &regional = ScadData->regionalSettings();
-    while (lines.next(&line)) {
-        ++lineNumber;
-        ScadData->append();
-        splitParts(line, parts);
-        if (parts.size() > columns.size())
-            throw tooManyPartsError(columns.size());
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (!columns[i] || parts[i].isEmpty())
-                continue;
-            if (m_foreignDate.isEmpty() && columns[i]->kind() == FieldKind::DateTime && !regional.parseExact(parts[i])
-                && regional.parse(parts[i]) && !regional.isOwnForm(parts[i]))
-                m_foreignDate = AnsiCodec::toUnicode(parts[i]);
-            columns[i]->setAsAnsi(parts[i]);
-        }
-        ScadData->post();
-    }
-    if (nul >= 0) {
-        ++lineNumber;
-        throw zeroByte();
-    }
 }
 
 QString TDM1::regionalWarning() const

@@ -56,9 +56,7 @@ public:
 
     void LoadArchive(const QString &fileName);
     void SaveArchive(const QString &fileName);
-    // The format alone, without the file: reading replaces the store (unless content holds no
-    // line), writing gives false when the device refuses bytes.
-    void ReadArchive(QByteArrayView content);
+    // The format alone, without the file: false when the device refuses bytes.
     bool WriteArchive(QIODevice &out);
     bool WriteArchive(ArchiveOutput &out);
 

@@ -1,12 +1,16 @@
-// Any bytes as an archive: reading never crashes, and what the program writes reads back to the
-// same calls and writes the same bytes again.
+// Any bytes as an archive: the block reader never crashes and reads what one plain pass over the
+// whole file reads, and what the program writes reads back to the same calls and writes the same
+// bytes again.
+#include "data/ArchiveReader.h"
 #include "data/UDM1.h"
+#include "tests/support/SinglePassReading.h"
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +49,28 @@ bool sameCalls(const TDM1 &a, const TDM1 &b)
     return true;
 }
 
+// The error a reading stops with; nothing when it reads to the end.
+template<typename Read> QString failureOf(Read read)
+{
+    try {
+        read();
+    } catch (const DataError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// Blocks small enough that lines and the header fall across them, on two threads.
+bool readInBlocks(MemTable *table, QByteArrayView bytes, QString *foreignDate)
+{
+    QByteArray copy = bytes.toByteArray();
+    QBuffer in(&copy);
+    in.open(QIODevice::ReadOnly);
+    ArchiveReader reader(table, 2, 64);
+    const auto keepForeign = qScopeGuard([&] { *foreignDate = reader.foreignDate(); });
+    return reader.read(in);
+}
+
 void fail(const char *what)
 {
     std::fprintf(stderr, "%s\n", what);
@@ -63,14 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // One data module each for the whole run, as the program has: reopening empties the store.
     static TDM1 first;
+    static TDM1 reference;
     static TDM1 second;
-    first.ScadData->close();
-    first.ScadData->open();
-    try {
-        first.ReadArchive(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
-    } catch (const DataError &) {
-        // A file the program did not write may be refused; the store must still work.
+    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (TDM1 *dm : {&first, &reference}) {
+        dm->ScadData->close();
+        dm->ScadData->open();
     }
+    // A file the program did not write may be refused; the store must still work.
+    QString foreign, foreignExpected;
+    bool deviceRead = true;
+    const QString error = failureOf([&] { deviceRead = readInBlocks(first.ScadData, input, &foreign); });
+    const QString expected = failureOf([&] { SinglePassReading::read(*reference.ScadData, input, &foreignExpected); });
+    if (!deviceRead)
+        fail("a buffer in memory could not be read");
+    if (error != expected || foreign != foreignExpected || !sameCalls(first, reference))
+        fail("the block reader read otherwise than one pass over the whole file");
     if (first.ScadData->state() != MemTable::State::Browse || first.ScadData->controlsDisabled()
         || !first.ScadData->eventsEnabled())
         fail("the store was left in the middle of a reading");
@@ -79,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     second.ScadData->close();
     second.ScadData->open();
     try {
-        second.ReadArchive(bytes);
+        QString ignored;
+        if (!readInBlocks(second.ScadData, bytes, &ignored))
+            fail("a buffer in memory could not be read");
     } catch (const DataError &e) {
         fail(qPrintable("a written archive was refused: " + e.message()));
     }

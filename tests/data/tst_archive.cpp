@@ -5,6 +5,7 @@
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 #include "platform/memdata/RegionalSettings.h"
+#include "tests/support/SinglePassReading.h"
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
@@ -363,12 +364,12 @@ void tst_Archive::lineSplitterEqualsLinesThenParts()
         const bool sparse = round % 3 == 2;
         for (char &c : text)
             c = sparse && rng.bounded(40) ? 'a' : alphabet[rng.bounded(int(sizeof alphabet))];
-        ArchiveFormat::LineReader lines(text);
+        SinglePassReading::LineReader lines(text);
         ArchiveFormat::LineSplitter splitter(text);
         QByteArrayView line;
         std::vector<QByteArrayView> expected, got;
         while (lines.next(&line)) {
-            ArchiveFormat::splitParts(line, expected);
+            SinglePassReading::splitParts(line, expected);
             QVERIFY2(splitter.next(got), text.toPercentEncoding().constData());
             QVERIFY2(got == expected, text.toPercentEncoding().constData());
         }
@@ -403,11 +404,10 @@ void tst_Archive::blockReaderEqualsSinglePass()
     single.setClock([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 0)); });
     single.ScadData->open();
     Outcome expected;
-    expected.error = failureOf([&] { single.ReadArchive(content); });
+    expected.error = failureOf([&] { SinglePassReading::read(*single.ScadData, content, &expected.foreign); });
     if (!expected.error.isEmpty())
         expected.error += u'.';
     expected.calls = calls(single);
-    expected.foreign = single.foreignDateText();
     expected.written = writtenBy(single);
 
     for (int threads : {1, 2}) {
