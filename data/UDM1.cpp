@@ -188,7 +188,7 @@ QString TDM1::OpenJournal()
     const QString journal = nativePath(fileName);
     const QString noJournal = QStringLiteral(" Le modifiche di questa sessione non hanno giornale: saranno salvate solo "
                                              "all'uscita.");
-    if (m_archiveUnopened) {
+    if (m_load.unopened) {
         // Its changes belong to that file: they wait until it can be read.
         m_journal->hold();
         if (!QFileInfo::exists(fileName))
@@ -198,7 +198,7 @@ QString TDM1::OpenJournal()
                    .arg(journal)
                + noJournal;
     }
-    const ChangeJournal::Recovery r = m_journal->recover(m_archiveIdentity, now());
+    const ChangeJournal::Recovery r = m_journal->recover(m_load.identity, now());
     QStringList told;
     if (r.foreign) {
         told << QStringLiteral("Il giornale delle modifiche \"%1\" non appartiene all'archivio letto, che e' cambiato "
@@ -228,10 +228,10 @@ QString TDM1::OpenJournal()
 
 QString TDM1::backupOffer() const
 {
-    if (m_archiveUnopened || m_journal)
+    if (m_load.unopened || m_journal)
         return QString();
     ArchiveIdentity named;
-    if (!ChangeJournal::archiveNamed(journalFileName(), &named) || named == m_archiveIdentity)
+    if (!ChangeJournal::archiveNamed(journalFileName(), &named) || named == m_load.identity)
         return QString();
     for (const QString &folder : {ProgramFolder, stateFolderFor(ProgramFolder)}) {
         const QString candidate = folder + PreviousArchiveFileName;
@@ -246,7 +246,7 @@ void TDM1::useBackup(const QString &backup)
 {
     LoadArchive(backup);
     // The archive's own file stays as it is until the save, which keeps it as a dated copy.
-    m_readFromBackup = true;
+    m_load.fromBackup = true;
 }
 
 QString TDM1::archiveSaveProblem() const
@@ -255,7 +255,7 @@ QString TDM1::archiveSaveProblem() const
     const bool writable = archive.exists() && archive.isWritable();
     // A folder that takes new files takes a new archive, and a file that failed to read is put
     // aside first; elsewhere only a writable file can be written, in place.
-    const bool canSave = QFileInfo(ProgramFolder).isWritable() ? !archive.exists() || writable || m_readFailed : writable;
+    const bool canSave = QFileInfo(ProgramFolder).isWritable() ? !archive.exists() || writable || m_load.failed : writable;
     if (canSave)
         return QString();
     QString text = QStringLiteral("L'archivio delle chiamate non potra' essere salvato all'uscita: il programma non puo' "
@@ -294,65 +294,71 @@ void TDM1::ScadDataAfterInsert()
 
 void TDM1::LoadArchive(const QString &fileName)
 {
-    m_readFailed = false;
-    m_backupFile.clear();
-    m_archiveIdentity = ArchiveIdentity();
-    m_foreignDate.clear();
-    m_loadedFile = fileName;
-    m_archiveUnopened = false;
-    m_readFromBackup = false;
-    m_loadedSize = -1;
+    m_load = ArchiveLoad();
+    m_load.fileName = fileName;
+    m_load = readArchiveFile(fileName);
+    if (m_load.failed)
+        throw DataError(m_load.message);
+}
+
+ArchiveLoad TDM1::readArchiveFile(const QString &fileName)
+{
+    ArchiveLoad load;
+    load.fileName = fileName;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_readFailed = true;
-        m_archiveUnopened = true;
-        m_changesAtLoad = ScadData->changeCount();
-        throw DataError(QStringLiteral("Cannot open file \"%1\". %2").arg(nativePath(fileName), file.errorString()));
+        load.failed = true;
+        load.unopened = true;
+        load.changesAtLoad = ScadData->changeCount();
+        load.message = QStringLiteral("Cannot open file \"%1\". %2").arg(nativePath(fileName), file.errorString());
+        return load;
     }
     // What the file was when read, to tell at the save whether another program changed it since.
     struct stat st;
     if (::fstat(file.handle(), &st) == 0) {
-        m_loadedSize = st.st_size;
-        m_loadedMtime = st.st_mtim;
+        load.size = st.st_size;
+        load.modified = st.st_mtim;
     }
 
     ArchiveReader reader(ScadData, m_readThreads, m_readBlockSize);
     ArchiveIdentity::Builder identity;
     reader.setBytesSink([&identity](QByteArrayView bytes) { identity.add(bytes); });
-    // A reading that stops early has not seen every byte: the journal still names the whole file.
-    auto takeIdentity = qScopeGuard([&] {
-        m_archiveIdentity = identity.size() == file.size() ? identity.result() : identityOfFile(fileName);
-    });
+    bool deviceRead = true;
     try {
-        if (!reader.read(file)) {
-            m_readFailed = true;
-            m_changesAtLoad = ScadData->changeCount();
-            throw DataError(QStringLiteral("Stream read error"));
-        }
+        deviceRead = reader.read(file);
     } catch (const DataError &e) {
-        if (m_readFailed)
-            throw;
-        // The calls behind the failing line would be lost at the next save: keep the file as
-        // it was beside it first, and say where.
-        m_readFailed = true;
-        m_foreignDate = reader.foreignDate();
-        m_changesAtLoad = ScadData->changeCount();
-        QString message = e.message() + u'.';
-        try {
-            m_backupFile = makeBackup(fileName);
-            message += QStringLiteral("\n\nUna copia del file com'era prima della lettura: \"%1\"").arg(nativePath(m_backupFile));
-        } catch (const DataError &backupError) {
-            message += QStringLiteral("\n\nNon e' stato possibile copiare il file: %1").arg(backupError.message());
-        }
-        throw DataError(message);
+        load.failed = true;
+        load.message = e.message() + u'.';
     }
-    m_foreignDate = reader.foreignDate();
-    m_changesAtLoad = ScadData->changeCount();
+    // A reading that stops early has not seen every byte: the journal still names the whole file.
+    load.identity = identity.size() == file.size() ? identity.result() : identityOfFile(fileName);
+    load.changesAtLoad = ScadData->changeCount();
+    if (!deviceRead) {
+        load.failed = true;
+        load.message = QStringLiteral("Stream read error");
+        return load;
+    }
+    load.foreignDate = reader.foreignDate();
+    if (load.failed)
+        keepFailedFile(load);
+    return load;
+}
+
+// The calls behind the failing line would be lost at the next save: the file is kept as it was
+// beside it first, and the message says where.
+void TDM1::keepFailedFile(ArchiveLoad &load)
+{
+    try {
+        load.backupFile = makeBackup(load.fileName);
+        load.message += QStringLiteral("\n\nUna copia del file com'era prima della lettura: \"%1\"").arg(nativePath(load.backupFile));
+    } catch (const DataError &backupError) {
+        load.message += QStringLiteral("\n\nNon e' stato possibile copiare il file: %1").arg(backupError.message());
+    }
 }
 
 QString TDM1::regionalWarning() const
 {
-    return m_foreignDate.isEmpty() ? QString() : foreignDateWarning(m_loadedFile, m_foreignDate);
+    return m_load.foreignDate.isEmpty() ? QString() : foreignDateWarning(m_load.fileName, m_load.foreignDate);
 }
 
 QString TDM1::foreignDateWarning(const QString &fileName, const QString &dateText) const
@@ -438,13 +444,13 @@ bool TDM1::keepChangeFromOutside(const QString &target)
 {
     struct stat st;
     // A file that could not be opened is kept by the save's own rule for a failed reading.
-    if (m_archiveUnopened || ::stat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (m_load.unopened || ::stat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const bool wasRead = m_loadedSize >= 0 && !m_readFromBackup;
-    if (wasRead && st.st_size == m_loadedSize && st.st_mtim.tv_sec == m_loadedMtime.tv_sec
-        && st.st_mtim.tv_nsec == m_loadedMtime.tv_nsec)
+    const bool wasRead = m_load.size >= 0 && !m_load.fromBackup;
+    if (wasRead && st.st_size == m_load.size && st.st_mtim.tv_sec == m_load.modified.tv_sec
+        && st.st_mtim.tv_nsec == m_load.modified.tv_nsec)
         return false;
-    if (wasRead && identityOfFile(target) == m_archiveIdentity)
+    if (wasRead && identityOfFile(target) == m_load.identity)
         return false;
     const bool folderWritable = QFileInfo(QFileInfo(target).path()).isWritable();
     const QString copy = folderWritable ? backupNameFor(target) : backupNameFor(stateFolderFor(ProgramFolder) + ArchiveFileName);
@@ -467,26 +473,26 @@ void TDM1::SaveArchive(const QString &fileName)
         return;
     ScadData->checkBrowseMode();
     // Nothing entered after a reading that failed: the file stays exactly as it was.
-    if (m_readFailed && ScadData->changeCount() == m_changesAtLoad)
+    if (m_load.failed && ScadData->changeCount() == m_load.changesAtLoad)
         return;
     // A link stays a link: the file it names is the archive.
     const QString target = resolvedArchive(fileName);
     const bool changedOutside = keepChangeFromOutside(target);
     const bool folderWritable = QFileInfo(QFileInfo(target).path()).isWritable();
-    if (m_readFailed && m_backupFile.isEmpty() && folderWritable)
-        m_backupFile = renameToBackup(target);
+    if (m_load.failed && m_load.backupFile.isEmpty() && folderWritable)
+        m_load.backupFile = renameToBackup(target);
     const QFileInfo info(target);
     if (info.isDir())
         throw cannotCreate(fileName, FileOps::reason(EISDIR));
     if (info.exists() && !info.isWritable())
         throw cannotCreate(fileName, QStringLiteral("Permission denied"));
     // Only the file as it was read whole may become the previous archive.
-    const bool readWhole = !m_readFailed && !changedOutside && QFileInfo::exists(target);
+    const bool readWhole = !m_load.failed && !changedOutside && QFileInfo::exists(target);
     if (QFileInfo::exists(target) && !folderWritable)
         saveInPlace(target, readWhole);
     else
         saveByRename(target, readWhole);
-    m_readFailed = false;
+    m_load.failed = false;
 }
 
 namespace {
@@ -554,7 +560,7 @@ void TDM1::saveInPlace(const QString &target, bool readWhole)
     const QString copy = readWhole ? stateFolder + u'/' + PreviousArchiveFileName
                                    : backupNameFor(stateFolder + u'/' + ArchiveFileName);
     const bool copied = FileOps::copyFile(target, copy, filesMode());
-    if (!copied || (readWhole && identityOfFile(copy) != m_archiveIdentity)) {
+    if (!copied || (readWhole && identityOfFile(copy) != m_load.identity)) {
         throw DataError(QStringLiteral("L'archivio \"%1\" si scrive al suo posto, e prima deve esserne fatta una copia, "
                                        "che non si puo' fare in \"%2\"%3. L'archivio resta com'era.")
                             .arg(nativePath(target), nativePath(copy),

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ArchiveIdentity.h"
+#include "ArchiveLoad.h"
 
 #include <QDateTime>
 #include <QFileDevice>
 #include <QObject>
 #include <QString>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <sys/types.h>
@@ -52,7 +52,7 @@ public:
     // The user's state folder for the program folder given: one per program folder.
     static QString stateFolderFor(const QString &programFolder);
     // The identity of the archive's bytes as last read (none read: the empty archive).
-    const ArchiveIdentity &archiveIdentity() const { return m_archiveIdentity; }
+    const ArchiveIdentity &archiveIdentity() const { return m_load.identity; }
 
     void LoadArchive(const QString &fileName);
     void SaveArchive(const QString &fileName);
@@ -87,11 +87,11 @@ public:
     void setReading(int threads, qsizetype blockSize) { m_readThreads = threads; m_readBlockSize = blockSize; }
 
     // Whether the last reading of the archive stopped early, and the copy of the file made then.
-    bool archiveReadFailed() const { return m_readFailed; }
-    QString backupFileName() const { return m_backupFile; }
+    bool archiveReadFailed() const { return m_load.failed; }
+    QString backupFileName() const { return m_load.backupFile; }
     // The first date-time text of the last reading that the current regional settings read but
     // do not write back the same way (empty when each one does), and the start-up warning for it.
-    QString foreignDateText() const { return m_foreignDate; }
+    QString foreignDateText() const { return m_load.foreignDate; }
     QString regionalWarning() const;
     QString foreignDateWarning(const QString &fileName, const QString &dateText) const;
 
@@ -126,6 +126,8 @@ private:
     QDateTime now() const;
     // The longest line the archive can have, the header included.
     qsizetype maxArchiveLine() const;
+    ArchiveLoad readArchiveFile(const QString &fileName);
+    void keepFailedFile(ArchiveLoad &load);
     QString makeBackup(const QString &fileName);
     QString renameToBackup(const QString &fileName);
     QString backupNameFor(const QString &fileName) const;
@@ -137,18 +139,9 @@ private:
 
     QString m_executablePath;
     std::function<QDateTime()> m_now;
-    bool m_readFailed = false;
-    bool m_archiveUnopened = false; // the file is there but could not be opened at all
-    qint64 m_loadedSize = -1;       // of the file read, as it was opened; -1 for none
-    struct timespec m_loadedMtime = {};
     QString m_saveNotice;
-    bool m_readFromBackup = false; // the store was read from the previous archive, not the archive
-    quint64 m_changesAtLoad = 0;
-    QString m_backupFile;
-    ArchiveIdentity m_archiveIdentity;
+    ArchiveLoad m_load;
     std::unique_ptr<ChangeJournal> m_journal;
-    QString m_loadedFile;
-    QString m_foreignDate;
     int m_readThreads = 2;
     qsizetype m_readBlockSize = qsizetype(8) << 20;
 };
