@@ -34,7 +34,8 @@ public:
     void BBHelpClick();
     void BBInformaClick();
 
-    // The show commands passed to the desktop: as it is, and maximised.
+    // The show commands each document is opened with (as it is, maximised). ShellOpen does not
+    // pass them on: the desktop places the window itself; only a test watching ShellOpen sees them.
     static constexpr int ShowNormal = 5;
     static constexpr int ShowMaximized = 3;
     static const QString MakerAddress;
