@@ -1,13 +1,18 @@
 #include "i18n/UCXTRANSLATE.h"
 #include "platform/texts/ComponentTexts.h"
-#include "platform/texts/EditorTexts.h"
-#include "platform/texts/FilterControlTexts.h"
-#include "platform/texts/FilterTexts.h"
-#include "platform/texts/GridTexts.h"
+#include "tests/support/ComponentTextRows.h"
 
+#include <QSet>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ComponentText)
+
+namespace {
+
+// What the user reads, kept in a file apart from the translation table it is checked against.
+QString tableFile() { return QStringLiteral(CALLISTRO_TEST_DATA "/italian-texts.tsv"); }
+
+} // namespace
 
 class TestUcxTranslate : public QObject
 {
@@ -22,6 +27,7 @@ private slots:
     void cleanupTestCase() { ComponentTexts::clearReplacements(); }
 
     void leavesEightySixEntries();
+    void expectedTextsCoverTheTranslation();
     void everyNamedTextReadsItsReplacement_data();
     void everyNamedTextReadsItsReplacement();
     void andAndOrReadInCapitals_data();
@@ -39,101 +45,32 @@ void TestUcxTranslate::leavesEightySixEntries()
     QCOMPARE(ComponentTexts::replacementCount(), 86);
 }
 
+void TestUcxTranslate::expectedTextsCoverTheTranslation()
+{
+    const QList<ComponentTextRows::Row> rows = ComponentTextRows::read(tableFile());
+    QVERIFY(!rows.isEmpty());
+    QSet<QString> named;
+    for (const ComponentTextRows::Row &row : rows) {
+        QVERIFY2(row.text, qPrintable(row.identity + QStringLiteral(": no such text")));
+        QVERIFY2(!named.contains(row.identity), qPrintable(row.identity + QStringLiteral(": named twice")));
+        named.insert(row.identity);
+    }
+    // A text the translation changes and the file leaves out would go unchecked.
+    for (const ComponentText &text : ComponentTextRows::allTexts) {
+        if (ComponentTexts::text(text) != text.defaultString())
+            QVERIFY2(named.contains(ComponentTextRows::identity(text)), qPrintable(ComponentTextRows::identity(text)));
+    }
+}
+
 void TestUcxTranslate::everyNamedTextReadsItsReplacement_data()
 {
     QTest::addColumn<ComponentText>("text");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("FilterControlTexts::GroupAnd") << FilterControlTexts::GroupAnd << QStringLiteral("AND");
-    QTest::newRow("FilterControlTexts::GroupOr") << FilterControlTexts::GroupOr << QStringLiteral("OR");
-    QTest::newRow("FilterControlTexts::GroupNotAnd") << FilterControlTexts::GroupNotAnd << QStringLiteral("NOT AND");
-    QTest::newRow("FilterControlTexts::GroupNotOr") << FilterControlTexts::GroupNotOr << QStringLiteral("NOT OR");
-    QTest::newRow("FilterControlTexts::TopRowLabel") << FilterControlTexts::TopRowLabel << QStringLiteral("Filtra");
-    QTest::newRow("FilterControlTexts::AddCondition") << FilterControlTexts::AddCondition << QStringLiteral("Aggiungi una &Condizione");
-    QTest::newRow("FilterControlTexts::AddGroup") << FilterControlTexts::AddGroup << QStringLiteral("Aggiungi &Gruppo");
-    QTest::newRow("FilterControlTexts::RemoveRow") << FilterControlTexts::RemoveRow << QStringLiteral("&Rimuovi Riga");
-    QTest::newRow("FilterControlTexts::ClearAll") << FilterControlTexts::ClearAll << QStringLiteral("Azzera tutto");
-    QTest::newRow("FilterControlTexts::AddConditionHint") << FilterControlTexts::AddConditionHint << QStringLiteral("premi qui per aggiungere una nuova condizione");
-    QTest::newRow("FilterControlTexts::NestedGroupCaption") << FilterControlTexts::NestedGroupCaption << QStringLiteral("<Sottogruppo>");
-    QTest::newRow("FilterControlTexts::RootCaption") << FilterControlTexts::RootCaption << QStringLiteral("<Gruppo principale>");
-    QTest::newRow("FilterControlTexts::EmptyValue") << FilterControlTexts::EmptyValue << QStringLiteral("<vuoto>");
-    QTest::newRow("FilterControlTexts::CannotBuildFilter") << FilterControlTexts::CannotBuildFilter << QStringLiteral("Can't build filter from source");
-    QTest::newRow("FilterControlTexts::CustomFilterCaption") << FilterControlTexts::CustomFilterCaption << QStringLiteral("Custom Filter");
-    QTest::newRow("FilterControlTexts::InvalidValue") << FilterControlTexts::InvalidValue << QStringLiteral("Valore non valido");
-    QTest::newRow("FilterControlTexts::WildcardUse") << FilterControlTexts::WildcardUse << QStringLiteral("Usa");
-    QTest::newRow("FilterControlTexts::SingleCharacterHint") << FilterControlTexts::SingleCharacterHint << QStringLiteral("per rappresentare ogni singolo carattere");
-    QTest::newRow("FilterControlTexts::AnySeriesHint") << FilterControlTexts::AnySeriesHint << QStringLiteral("per rappresentare qualsiasi serie di caratteri");
-    QTest::newRow("FilterControlTexts::CustomFilterAnd") << FilterControlTexts::CustomFilterAnd << QStringLiteral("AND");
-    QTest::newRow("FilterControlTexts::CustomFilterOr") << FilterControlTexts::CustomFilterOr << QStringLiteral("OR");
-    QTest::newRow("FilterControlTexts::ShowRowsWhere") << FilterControlTexts::ShowRowsWhere << QStringLiteral("Mostra le righe dove:");
-    QTest::newRow("FilterControlTexts::FilterBuilderCaption") << FilterControlTexts::FilterBuilderCaption << QStringLiteral("Generazione filtro");
-    QTest::newRow("FilterControlTexts::UntitledFileName") << FilterControlTexts::UntitledFileName << QStringLiteral("untitled.flt");
-    QTest::newRow("FilterControlTexts::OpenDialogTitle") << FilterControlTexts::OpenDialogTitle << QStringLiteral("Apri un filtro esistente");
-    QTest::newRow("FilterControlTexts::SaveDialogTitle") << FilterControlTexts::SaveDialogTitle << QStringLiteral("Salva in un file il filtro attivo");
-    QTest::newRow("FilterControlTexts::SaveAs") << FilterControlTexts::SaveAs << QStringLiteral("&Salva come...");
-    QTest::newRow("FilterControlTexts::Open") << FilterControlTexts::Open << QStringLiteral("A&pri...");
-    QTest::newRow("FilterControlTexts::Apply") << FilterControlTexts::Apply << QStringLiteral("&Applica");
-    QTest::newRow("FilterControlTexts::Ok") << FilterControlTexts::Ok << QStringLiteral("OK");
-    QTest::newRow("FilterControlTexts::Cancel") << FilterControlTexts::Cancel << QStringLiteral("Annulla");
-    QTest::newRow("FilterControlTexts::DefaultExtension") << FilterControlTexts::DefaultExtension << QStringLiteral("flt");
-    QTest::newRow("FilterControlTexts::FileTypes") << FilterControlTexts::FileTypes << QStringLiteral("Filters ( *.flt )|*.flt");
-    QTest::newRow("FilterTexts::Equal") << FilterTexts::Equal << QStringLiteral("e' uguale a");
-    QTest::newRow("FilterTexts::NotEqual") << FilterTexts::NotEqual << QStringLiteral("e' diverso da");
-    QTest::newRow("FilterTexts::Less") << FilterTexts::Less << QStringLiteral("e' minore di");
-    QTest::newRow("FilterTexts::LessEqual") << FilterTexts::LessEqual << QStringLiteral("e' minore o uguale a");
-    QTest::newRow("FilterTexts::Greater") << FilterTexts::Greater << QStringLiteral("e' maggiore di");
-    QTest::newRow("FilterTexts::GreaterEqual") << FilterTexts::GreaterEqual << QStringLiteral("e' maggiore o uguale a");
-    QTest::newRow("FilterTexts::Like") << FilterTexts::Like << QStringLiteral("like");
-    QTest::newRow("FilterTexts::NotLike") << FilterTexts::NotLike << QStringLiteral("not like");
-    QTest::newRow("FilterTexts::Between") << FilterTexts::Between << QStringLiteral("nel range tra");
-    QTest::newRow("FilterTexts::NotBetween") << FilterTexts::NotBetween << QStringLiteral("fuori dal range tra");
-    QTest::newRow("FilterTexts::In") << FilterTexts::In << QStringLiteral("incluso");
-    QTest::newRow("FilterTexts::NotIn") << FilterTexts::NotIn << QStringLiteral("non incluso");
-    QTest::newRow("FilterTexts::Yesterday") << FilterTexts::Yesterday << QStringLiteral("e' ieri");
-    QTest::newRow("FilterTexts::Today") << FilterTexts::Today << QStringLiteral("e' oggi");
-    QTest::newRow("FilterTexts::Tomorrow") << FilterTexts::Tomorrow << QStringLiteral("e' domani");
-    QTest::newRow("FilterTexts::LastWeek") << FilterTexts::LastWeek << QStringLiteral("is last week");
-    QTest::newRow("FilterTexts::LastMonth") << FilterTexts::LastMonth << QStringLiteral("is last month");
-    QTest::newRow("FilterTexts::LastYear") << FilterTexts::LastYear << QStringLiteral("is last year");
-    QTest::newRow("FilterTexts::ThisWeek") << FilterTexts::ThisWeek << QStringLiteral("is this week");
-    QTest::newRow("FilterTexts::ThisMonth") << FilterTexts::ThisMonth << QStringLiteral("is this month");
-    QTest::newRow("FilterTexts::ThisYear") << FilterTexts::ThisYear << QStringLiteral("is this year");
-    QTest::newRow("FilterTexts::NextWeek") << FilterTexts::NextWeek << QStringLiteral("is next week");
-    QTest::newRow("FilterTexts::NextMonth") << FilterTexts::NextMonth << QStringLiteral("is next month");
-    QTest::newRow("FilterTexts::NextYear") << FilterTexts::NextYear << QStringLiteral("is next year");
-    QTest::newRow("FilterTexts::And") << FilterTexts::And << QStringLiteral("AND");
-    QTest::newRow("FilterTexts::Or") << FilterTexts::Or << QStringLiteral("OR");
-    QTest::newRow("FilterTexts::Not") << FilterTexts::Not << QStringLiteral("not");
-    QTest::newRow("FilterTexts::Blank") << FilterTexts::Blank << QStringLiteral("blank");
-    QTest::newRow("FilterTexts::Blanks") << FilterTexts::Blanks << QStringLiteral("e' vuoto");
-    QTest::newRow("FilterTexts::NonBlanks") << FilterTexts::NonBlanks << QStringLiteral("non e' vuoto");
-    QTest::newRow("FilterTexts::BeginsWith") << FilterTexts::BeginsWith << QStringLiteral("comincia con");
-    QTest::newRow("FilterTexts::NotBeginsWith") << FilterTexts::NotBeginsWith << QStringLiteral("non comincia con");
-    QTest::newRow("FilterTexts::EndsWith") << FilterTexts::EndsWith << QStringLiteral("finisce con");
-    QTest::newRow("FilterTexts::NotEndsWith") << FilterTexts::NotEndsWith << QStringLiteral("non finisce con");
-    QTest::newRow("FilterTexts::Contains") << FilterTexts::Contains << QStringLiteral("contiene");
-    QTest::newRow("FilterTexts::NotContains") << FilterTexts::NotContains << QStringLiteral("non contiene");
-    QTest::newRow("FilterTexts::DropDownAll") << FilterTexts::DropDownAll << QStringLiteral("(Tutti)");
-    QTest::newRow("FilterTexts::DropDownCustom") << FilterTexts::DropDownCustom << QStringLiteral("(Personalizza...)");
-    QTest::newRow("FilterTexts::DropDownBlanks") << FilterTexts::DropDownBlanks << QStringLiteral("(Vuoti)");
-    QTest::newRow("FilterTexts::DropDownNonBlanks") << FilterTexts::DropDownNonBlanks << QStringLiteral("(NonVuoti)");
-    QTest::newRow("GridTexts::DeleteConfirmationCaption") << GridTexts::DeleteConfirmationCaption << QStringLiteral("Confirm");
-    QTest::newRow("GridTexts::DeleteRecord") << GridTexts::DeleteRecord << QStringLiteral("Delete record?");
-    QTest::newRow("GridTexts::DeleteSelectedRecords") << GridTexts::DeleteSelectedRecords << QStringLiteral("Delete all selected records?");
-    QTest::newRow("GridTexts::NoDataToDisplay") << GridTexts::NoDataToDisplay << QStringLiteral("<Nessuna riga da mostrare>");
-    QTest::newRow("GridTexts::NewItemRow") << GridTexts::NewItemRow << QStringLiteral("Click here to add a new row");
-    QTest::newRow("GridTexts::FilterIsEmpty") << GridTexts::FilterIsEmpty << QStringLiteral("<Nessun filtro>");
-    QTest::newRow("GridTexts::CustomizationCaption") << GridTexts::CustomizationCaption << QStringLiteral("Customization");
-    QTest::newRow("GridTexts::CustomizationColumns") << GridTexts::CustomizationColumns << QStringLiteral("Columns");
-    QTest::newRow("GridTexts::GroupByBoxHint") << GridTexts::GroupByBoxHint << QStringLiteral("Per raggruppare per una colonna trascinarla qui..");
-    QTest::newRow("GridTexts::FilterCustomize") << GridTexts::FilterCustomize << QStringLiteral("Filtra...");
-    QTest::newRow("GridTexts::QuickColumnCustomizationHint") << GridTexts::QuickColumnCustomizationHint << QStringLiteral("Click here to select visible columns");
-    QTest::newRow("GridTexts::CustomizationBands") << GridTexts::CustomizationBands << QStringLiteral("Bands");
-    QTest::newRow("GridTexts::QuickBandCustomizationHint") << GridTexts::QuickBandCustomizationHint << QStringLiteral("Click here to select visible bands");
-    QTest::newRow("GridTexts::CustomizationRows") << GridTexts::CustomizationRows << QStringLiteral("Rows");
-    QTest::newRow("GridTexts::ExportGridViewMissing") << GridTexts::ExportGridViewMissing << QStringLiteral("Grid view does not exist");
-    QTest::newRow("GridTexts::ExportActiveLevelMissing") << GridTexts::ExportActiveLevelMissing << QStringLiteral("Active grid level does not exist");
-    QTest::newRow("GridTexts::CannotCreateExportFile") << GridTexts::CannotCreateExportFile << QStringLiteral("Can't create the export output file");
+    for (const ComponentTextRows::Row &row : ComponentTextRows::read(tableFile())) {
+        if (row.text)
+            QTest::newRow(qPrintable(row.identity)) << *row.text << row.shown;
+    }
 }
 
 void TestUcxTranslate::everyNamedTextReadsItsReplacement()
