@@ -1,4 +1,4 @@
-#include "CallListFixture.h"
+#include "ListFixture.h"
 
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/GridTexts.h"
@@ -32,12 +32,12 @@ void listen(QAccessibleEvent *event)
                      iface ? iface->text(QAccessible::Name) : QString()});
 }
 
-QAccessibleInterface *gridOf(const CallListFixture &f)
+QAccessibleInterface *gridOf(const ListFixture &f)
 {
     return QAccessible::queryAccessibleInterface(f.view);
 }
 
-QAccessibleTableInterface *tableOf(const CallListFixture &f)
+QAccessibleTableInterface *tableOf(const ListFixture &f)
 {
     QAccessibleInterface *iface = gridOf(f);
     return iface ? iface->tableInterface() : nullptr;
@@ -49,7 +49,7 @@ QString headerOf(QAccessibleInterface *cell)
     return headers.size() == 1 ? headers.first()->text(QAccessible::Name) : QStringLiteral("<%1 headers>").arg(headers.size());
 }
 
-// The captions of the call list's shown columns as a reader meets them: the fixed band line by
+// The captions of the list's shown columns as a reader meets them: the fixed band line by
 // line, then the scrolling band; Riferimento, Fax 1, NumScad and RecId are hidden.
 const QStringList shownCaptions = {
     "D.H.Prev.INT.", "Telefono", "Espletata (E/N)", "Nome", "Indirizzo", "CAP", "Localita", "PR",
@@ -104,7 +104,7 @@ void TestGridAccessible::init()
 
 void TestGridAccessible::tableOfTheShownRowsAndColumns()
 {
-    CallListFixture f;
+    ListFixture f;
     QAccessibleInterface *grid = gridOf(f);
     QVERIFY(grid);
     QCOMPARE(grid->role(), QAccessible::Table);
@@ -152,7 +152,7 @@ void TestGridAccessible::cellsCarryTextAndCaption()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(QString, caption);
-    CallListFixture f;
+    ListFixture f;
     QAccessibleInterface *cell = tableOf(f)->cellAt(row, column);
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::Cell);
@@ -165,7 +165,7 @@ void TestGridAccessible::cellsCarryTextAndCaption()
 
 void TestGridAccessible::focusedRowFollowsTheKeys()
 {
-    CallListFixture f;
+    ListFixture f;
     QAccessibleTableInterface *table = tableOf(f);
     QCOMPARE(table->selectedRows(), QList<int>{0});
     heard.clear();
@@ -194,7 +194,7 @@ void TestGridAccessible::focusedRowFollowsTheKeys()
 // a group row opens and closes and tells how many calls it holds.
 void TestGridAccessible::groupedViewReadsAsATable()
 {
-    CallListFixture f;
+    ListFixture f;
     f.view->groupByColumn(f.prov, 0);
     f.view->controller()->setAllGroupsExpanded(false);
     QAccessibleInterface *grid = gridOf(f);
@@ -219,7 +219,7 @@ void TestGridAccessible::groupedViewReadsAsATable()
 
 void TestGridAccessible::groupRowOpensByItsAction()
 {
-    CallListFixture f;
+    ListFixture f;
     f.view->groupByColumn(f.prov, 0);
     f.view->controller()->setAllGroupsExpanded(false);
     QAccessibleInterface *group = gridOf(f)->child(2);
@@ -255,7 +255,7 @@ void TestGridAccessible::recordRowsReadTheSameGroupedOrNot()
 {
     QFETCH(QString, field);
     QFETCH(QString, caption);
-    CallListFixture f;
+    ListFixture f;
     QAccessibleTableInterface *table = tableOf(f);
     std::map<QString, QString> plain; // by the call's name
     for (int r = 0; r < table->rowCount(); ++r) {
@@ -292,7 +292,7 @@ void TestGridAccessible::recordRowsReadTheSameGroupedOrNot()
 
 void TestGridAccessible::focusedRowIsToldWhenTheListTakesTheFocus()
 {
-    CallListFixture f;
+    ListFixture f;
     QWidget other;
     auto *before = new QPushButton(QStringLiteral("before"), f.view->window());
     before->show();
@@ -310,7 +310,7 @@ void TestGridAccessible::focusedRowIsToldWhenTheListTakesTheFocus()
 
 void TestGridAccessible::filterBoxIsReadAfterTheRows()
 {
-    CallListFixture f;
+    ListFixture f;
     QAccessibleInterface *grid = gridOf(f);
     const int unfiltered = grid->childCount();
     FilterCriteria criteria;
@@ -339,14 +339,14 @@ void TestGridAccessible::filterBoxIsReadAfterTheRows()
 
 void TestGridAccessible::headerAndGroupByBox()
 {
-    CallListFixture f;
+    ListFixture f;
     QAccessibleInterface *box = gridOf(f)->child(0);
     QCOMPARE(box->role(), QAccessible::Grouping);
     QCOMPARE(box->text(QAccessible::Name), ComponentTexts::text(GridTexts::GroupByBoxHint));
     QCOMPARE(box->childCount(), 0);
     QAccessibleInterface *header = gridOf(f)->child(1);
     QCOMPARE(header->role(), QAccessible::Grouping);
-    QCOMPARE(childNames(header), QStringList({"", callListBandCaption}) + shownCaptions);
+    QCOMPARE(childNames(header), QStringList({"", listBandCaption}) + shownCaptions);
     QCOMPARE(header->child(2)->role(), QAccessible::ColumnHeader);
     QCOMPARE(header->indexOfChild(header->child(4)), 4);
     QVERIFY(!header->rect().isEmpty());
@@ -364,12 +364,12 @@ void TestGridAccessible::headerAndGroupByBox()
     QStringList ungrouped = shownCaptions;
     ungrouped.removeOne("PR");
     ungrouped.removeOne("Localita");
-    QCOMPARE(childNames(header), QStringList({"", callListBandCaption}) + ungrouped);
+    QCOMPARE(childNames(header), QStringList({"", listBandCaption}) + ungrouped);
 }
 
 void TestGridAccessible::hitTestFindsTheRowUnderThePoint()
 {
-    CallListFixture f;
+    ListFixture f;
     QAccessibleInterface *grid = gridOf(f);
     QAccessibleInterface *third = grid->child(2 + 2);
     const QRect r = third->rect();
@@ -384,7 +384,7 @@ void TestGridAccessible::hitTestFindsTheRowUnderThePoint()
 
 void TestGridAccessible::rowsFollowASort()
 {
-    CallListFixture f;
+    ListFixture f;
     QAccessibleInterface *first = gridOf(f)->child(2);
     QCOMPARE(first->text(QAccessible::Name).left(11), QStringLiteral("Nome: rossi"));
     heard.clear();

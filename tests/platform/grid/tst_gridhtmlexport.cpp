@@ -1,4 +1,4 @@
-#include "CallListFixture.h"
+#include "ListFixture.h"
 
 #include "platform/grid/GridBand.h"
 #include "platform/grid/GridBandedTableView.h"
@@ -179,12 +179,12 @@ struct Page
     }
 };
 
-// The program's call list, and the page it prints.
-struct ExportFixture : CallListFixture
+// The list, and the page it prints.
+struct ExportFixture : ListFixture
 {
     QTemporaryDir dir;
 
-    explicit ExportFixture(const QStringList &records = calls) : CallListFixture(records) {}
+    explicit ExportFixture(const QStringList &records = calls) : ListFixture(records) {}
 
     QString page() const { return dir.filePath("ChasLst.html"); }
 
@@ -479,7 +479,7 @@ void TestGridHtmlExport::cellsSpanAsOnScreen()
     ExportFixture f;
     f.contact->setVisible(true);
     // Line 2 of band 1 left without a shown column.
-    f.columnOf(f.data.dm.ScadDatadesproblema)->setVisible(false);
+    f.columnOf(f.data.field("desproblema"))->setVisible(false);
     f.nome->setWidth(200); // alone on its line: still the band's width
     f.when->setWidth(300);
     if (grouped) {
@@ -501,7 +501,7 @@ void TestGridHtmlExport::cellsSpanAsOnScreen()
     QVERIFY(b0 && b1);
     QCOMPARE(b0->text, QString(QChar(0xa0)));
     QCOMPARE(b0->width, 324);
-    QCOMPARE(b1->text, callListBandCaption);
+    QCOMPARE(b1->text, listBandCaption);
     QCOMPARE(b1->width, 917);
     if (grouped) {
         // The indent above the headers is one cell down to the last header line.

@@ -1,4 +1,4 @@
-#include "CallListFixture.h"
+#include "ListFixture.h"
 #include "GridFixture.h"
 #include "PaintedTexts.h"
 
@@ -32,9 +32,9 @@ namespace {
 
 const QStringList &calls = sampleCalls;
 
-struct ViewFixture : CallListFixture
+struct ViewFixture : ListFixture
 {
-    using CallListFixture::CallListFixture;
+    using ListFixture::ListFixture;
 
     QRect headerOf(const GridColumn *c) const { return view->gridLayout().columnHeaderRect(indexOf(c)); }
     QWidget *port() const { return view->viewport(); }
@@ -448,7 +448,7 @@ void TestGridView::sizingAndMoving()
     // Moving Nome before the town on line 3, after CAP.
     f.drag(f.headerOf(f.nome).center(), f.headerOf(f.town).topLeft() + QPoint(3, 3));
     QCOMPARE(f.nome->lineIndex(), 3);
-    QCOMPARE(f.columnOf(f.data.dm.ScadDatacap)->place(), 0);
+    QCOMPARE(f.columnOf(f.data.field("cap"))->place(), 0);
     QCOMPARE(f.nome->place(), 1);
     QCOMPARE(f.town->place(), 2);
     QCOMPARE(f.prov->place(), 3);
