@@ -1,6 +1,6 @@
 #include "CalStart.h"
 
-#include "CallListView.h"
+#include "CallListBuilder.h"
 #include "ModalWindowFollower.h"
 #include "UFMFSCAD.h"
 #include "UFMINFO.h"
@@ -219,8 +219,8 @@ void TFFMAIN::createGrid()
     // A window made without the data module is laid out over fields of its own, bound to nothing.
     std::optional<TDM1> unbound;
     const TDM1 &dm = DM1 ? *DM1 : unbound.emplace();
-    CallListView::Styles styles;
-    cxGrid1DBTableView1 = CallListView::create(cxGrid1, cxStyleRepository1, dm, &styles);
+    CallListBuilder::Styles styles;
+    cxGrid1DBTableView1 = CallListBuilder::create(cxGrid1, cxStyleRepository1, dm, &styles);
     cxGrid1Level1 = cxGrid1->level();
     cxStyle1 = styles.header;
     cxStyle3 = styles.footer;

@@ -1,4 +1,4 @@
-#include "CallListView.h"
+#include "CallListBuilder.h"
 
 #include "CalStart.h"
 #include "data/UDM1.h"
@@ -45,7 +45,7 @@ void addBands(GridBandedTableView *view)
     mainBand->setCaption(bandCaption());
 }
 
-void addColumns(GridBandedTableView *view, const CallListView::Styles &s, const TDM1 &dm)
+void addColumns(GridBandedTableView *view, const CallListBuilder::Styles &s, const TDM1 &dm)
 {
     const int dflt = GridColumn::DefaultWidth;
     const Column columns[] = {
@@ -100,7 +100,7 @@ void addSummary(GridBandedTableView *view, const TDM1 &dm)
     summary->addItem(GridSummaryItem{dm.ScadDataNumScad->fieldName(), GridSummaryItem::Kind::Count, QStringLiteral("#####"), nome});
 }
 
-void setOptions(GridBandedTableView *view, const CallListView::Styles &s)
+void setOptions(GridBandedTableView *view, const CallListBuilder::Styles &s)
 {
     GridViewOptions options;
     options.editing = false;
@@ -118,7 +118,7 @@ void setOptions(GridBandedTableView *view, const CallListView::Styles &s)
 
 } // namespace
 
-GridBandedTableView *CallListView::create(GridControl *grid, GridStyleRepository *repository, const TDM1 &dm,
+GridBandedTableView *CallListBuilder::create(GridControl *grid, GridStyleRepository *repository, const TDM1 &dm,
                                           Styles *styles)
 {
     grid->setObjectName(QStringLiteral("cxGrid1"));
@@ -131,7 +131,7 @@ GridBandedTableView *CallListView::create(GridControl *grid, GridStyleRepository
     return view;
 }
 
-CallListView::Styles CallListView::createStyles(GridStyleRepository *repository, const QPalette &palette)
+CallListBuilder::Styles CallListBuilder::createStyles(GridStyleRepository *repository, const QPalette &palette)
 {
     const QColor darkBlue(0, 0, 138);
     auto style = [repository](const char *name, const QColor &background, const char *face, int pixels, bool bold,
@@ -152,7 +152,7 @@ CallListView::Styles CallListView::createStyles(GridStyleRepository *repository,
     return s;
 }
 
-void CallListView::layOut(GridBandedTableView *view, const Styles &styles, const TDM1 &dm)
+void CallListBuilder::layOut(GridBandedTableView *view, const Styles &styles, const TDM1 &dm)
 {
     addBands(view);
     addColumns(view, styles, dm);

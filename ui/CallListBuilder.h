@@ -7,10 +7,10 @@ class GridStyleRepository;
 class QPalette;
 class TDM1;
 
-// The call list of the main window: its styles, its two bands, a column for every field of the
-// calls, the count of a group's calls under Nome and what the user may do in it. The window, the
-// grid's tests and its benchmarks all lay the list out here.
-class CallListView
+// Builds the call list of the main window in a grid: its styles, its two bands, a column for every
+// field of the calls, the count of a group's calls under Nome and what the user may do in it. The
+// window and the grid's benchmarks lay the list out here.
+class CallListBuilder
 {
 public:
     struct Styles

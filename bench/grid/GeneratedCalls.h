@@ -11,7 +11,7 @@
 #include "platform/memdata/FieldKind.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
-#include "ui/CallListView.h"
+#include "ui/CallListBuilder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -79,7 +79,7 @@ struct CallList
 
     explicit CallList(const TDM1 &dm)
     {
-        view = CallListView::create(&grid, &styles, dm);
+        view = CallListBuilder::create(&grid, &styles, dm);
     }
 };
 
