@@ -127,6 +127,8 @@ private Q_SLOTS:
     void groupRowsReadTextCountAndState_data();
     void groupRowsReadTextCountAndState();
     void filterBoxReadsItsTexts();
+    void calendarButtonsAreNamed();
+    void hiddenButtonsAreNotRead();
 
 private:
     QTemporaryDir m_dir;
@@ -260,6 +262,21 @@ void tst_ScreenReader::filterBoxReadsItsTexts()
     QCOMPARE(names(controls), (QStringList{ComponentTexts::text(GridTexts::FilterRemove), ComponentTexts::text(GridTexts::FilterActive),
                                            filter, ComponentTexts::text(GridTexts::FilterCustomize)}));
     QVERIFY(controls[1].states.contains("checked"));
+}
+
+// The three date boxes of the editor each offer their calendar by name.
+void tst_ScreenReader::calendarButtonsAreNamed()
+{
+    const auto calendars = std::count_if(m_editor.cbegin(), m_editor.cend(), [](const Node &n) {
+        return n.role == "push button" && n.name == "Apri il calendario";
+    });
+    QCOMPARE(calendars, 3);
+}
+
+void tst_ScreenReader::hiddenButtonsAreNotRead()
+{
+    QVERIFY(std::any_of(m_list.cbegin(), m_list.cend(), [](const Node &n) { return n.name == "Inserisci"; }));
+    QVERIFY(std::none_of(m_list.cbegin(), m_list.cend(), [](const Node &n) { return n.name == "?" || n.name == "i"; }));
 }
 
 int main(int argc, char **argv)
