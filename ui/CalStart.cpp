@@ -69,9 +69,7 @@ QPixmap banner()
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(FontFaces::font(QStringLiteral("Tahoma"), 56));
-    QFont f = p.font();
-    f.setBold(true);
+    QFont f = FontFaces::font(QStringLiteral("Tahoma"), 56, true);
     f.setItalic(true);
     p.setFont(f);
     p.setPen(QColor(0, 0, 200));
@@ -130,9 +128,7 @@ void TFFMAIN::createTopBar()
     Panel9 = panel(Panel8, "Panel9", 2, QPalette::Button);
     Panel9->setSingleBorder(true);
     Panel9->setFixedHeight(39);
-    QFont bold = FontFaces::font(QStringLiteral("Tahoma"), 16);
-    bold.setBold(true);
-    Panel9->setFont(bold);
+    Panel9->setFont(FontFaces::font(QStringLiteral("Tahoma"), 16, true));
     Panel9->setCaption(QStringLiteral("Ch.Assistenza"));
     Panel9->setCaptionColor(highlight);
     Panel10 = panel(Panel8, "Panel10", 2, QPalette::Button);
@@ -172,20 +168,16 @@ void TFFMAIN::createBottomBar()
 
     Panel7 = panel(Panel2, "Panel7", 1, QPalette::Button, Bevel::Lowered, Bevel::None);
     Panel7->setFixedWidth(170);
-    QFont helpFont = FontFaces::font(QStringLiteral("Tahoma"), 15);
-    helpFont.setBold(true);
     BBHelp = new OfficeButton(QStringLiteral("?"), Panel7);
     BBHelp->setObjectName(QStringLiteral("BBHelp"));
     BBHelp->setGeometry(8, 8, 73, 21);
-    BBHelp->setFont(helpFont);
+    BBHelp->setFont(FontFaces::font(QStringLiteral("Tahoma"), 15, true));
     BBHelp->setVisible(false);
     connect(BBHelp, &QPushButton::clicked, this, CommandGuard::slot(this, &TFFMAIN::BBHelpClick));
-    QFont infoFont = FontFaces::font(QStringLiteral("Tahoma"), 16);
-    infoFont.setBold(true);
     BBInforma = new OfficeButton(QStringLiteral("i"), Panel7);
     BBInforma->setObjectName(QStringLiteral("BBInforma"));
     BBInforma->setGeometry(96, 8, 65, 21);
-    BBInforma->setFont(infoFont);
+    BBInforma->setFont(FontFaces::font(QStringLiteral("Tahoma"), 16, true));
     BBInforma->setVisible(false);
     connect(BBInforma, &QPushButton::clicked, this, CommandGuard::slot(this, &TFFMAIN::BBInformaClick));
 

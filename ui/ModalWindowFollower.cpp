@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 ModalWindowFollower::ModalWindowFollower(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
 {
@@ -16,10 +17,15 @@ ModalWindowFollower::~ModalWindowFollower()
 
 bool ModalWindowFollower::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);
     if (!w->isWindow())
+        return false;
+    // Sent before the window reaches the screen, while its transient parent can still be given.
+    if (event->type() == QEvent::Show && w != m_main && w->isModal())
+        attachToMain(w);
+    if (event->type() != QEvent::WindowStateChange)
         return false;
     if (w != m_main && w->isModal() && w->isMinimized())
         modalMinimized(w);
@@ -28,6 +34,17 @@ bool ModalWindowFollower::eventFilter(QObject *watched, QEvent *event)
     else if (w == m_modal && !w->isMinimized() && m_main->isMinimized())
         m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
     return false;
+}
+
+void ModalWindowFollower::attachToMain(QWidget *modal)
+{
+    // A window without a parent widget is shown transient for the whole program: a window manager
+    // minimizes it alone, racing the main window's minimizing that follows, and the editor could
+    // stay on screen. Transient for the main window, the two are minimized and restored as one.
+    QWindow *window = modal->windowHandle();
+    QWindow *main = m_main->windowHandle();
+    if (window && main && main != window && !window->transientParent() && m_main->isVisible())
+        window->setTransientParent(main);
 }
 
 void ModalWindowFollower::modalMinimized(QWidget *modal)

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QStandardPaths>
 
 namespace {
@@ -54,12 +53,11 @@ void FontFaces::registerInstalledFaces()
         const QStringList folders =
             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts"),
                                       QStandardPaths::LocateDirectory);
+        // Only its regular Tahoma serves: its bold draws thin strokes, its MS Sans Serif has fixed sizes.
         for (const QString &folder : folders) {
-            for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"}) {
-                const QString path = QDir(folder).filePath(QLatin1String(file));
-                if (QFileInfo::exists(path))
-                    QFontDatabase::addApplicationFont(path);
-            }
+            const QString path = QDir(folder).filePath(QStringLiteral("tahoma.ttf"));
+            if (QFileInfo::exists(path))
+                QFontDatabase::addApplicationFont(path);
         }
         return true;
     }();
@@ -72,14 +70,21 @@ void FontFaces::prepare()
     QFontDatabase::families();
 }
 
-QStringList FontFaces::candidates(const QString &face)
+QStringList FontFaces::candidates(const QString &face, bool bold)
 {
     if (is(face, "HE_TERMINAL"))
         return {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
+    // Wine's Tahoma Bold has the widths of Tahoma's bold but strokes hardly heavier than the
+    // regular ones; DejaVu Sans Condensed Bold comes within 2% of those widths, visibly bold.
+    if (is(face, "Tahoma") && bold)
+        return {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
     if (is(face, "Tahoma"))
         return {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")};
+    // Wine's MS Sans Serif has fixed sizes only, like the original; its TrueType successor and the
+    // Arial-compatible Liberation Sans have nearly its widths at every size.
     if (is(face, "MS Sans Serif"))
-        return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+        return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                QStringLiteral("DejaVu Sans")};
     if (is(face, "Times New Roman"))
         return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")};
     if (is(face, "Arial"))
@@ -92,22 +97,15 @@ QStringList FontFaces::candidates(const QString &face)
 QFont FontFaces::font(const QString &face, int pixelSize, bool bold)
 {
     registerInstalledFaces();
-    const QStringList families = candidates(face);
+    const QStringList families = candidates(face, bold);
     const bool terminal = is(face, "HE_TERMINAL");
     for (const QString &family : families) {
-        QFont f = plain(family, pixelSize, bold);
-        if (!drawsWith(f, family))
+        // A face of fixed sizes cannot follow the screen's scale: its texts would stay small.
+        if (!QFontDatabase::isScalable(family))
             continue;
-        if (terminal)
-            return terminalCell(f, pixelSize);
-        if (!QFontDatabase::isScalable(family)) {
-            // A face of fixed sizes serves only when one of them has the asked character height;
-            // it is asked for by its full height, the height the database knows it by.
-            if (QFontMetrics(f).ascent() != pixelSize)
-                continue;
-            f.setPixelSize(QFontInfo(f).pixelSize());
-        }
-        return f;
+        const QFont f = plain(family, pixelSize, bold);
+        if (drawsWith(f, family))
+            return terminal ? terminalCell(f, pixelSize) : f;
     }
     QFont f = plain(families.constLast(), pixelSize, bold);
     return terminal ? terminalCell(f, pixelSize) : f;

@@ -3,6 +3,7 @@
 
 #include "data/UDM1.h"
 #include "platform/editors/DBEdit.h"
+#include "platform/editors/MessageBoxes.h"
 #include "platform/editors/OfficeButton.h"
 #include "ProgramWindows.h"
 #include "ui/CalStart.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -31,8 +33,8 @@ public:
     {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         const QString wm = QStandardPaths::findExecutable("openbox");
-        if (xvfb.isEmpty() || wm.isEmpty()) {
-            m_reason = "Xvfb and openbox are needed (scripts/deps --test installs them)";
+        if (xvfb.isEmpty() || wm.isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
+            m_reason = "Xvfb, openbox and xdotool are needed (scripts/deps --test installs them)";
             return;
         }
         int number = 70;
@@ -110,6 +112,7 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void minimizedEditorComesBackWithTheMainWindow_data();
     void minimizedEditorComesBackWithTheMainWindow();
 
 private:
@@ -122,9 +125,21 @@ void tst_ModalMinimize::initTestCase()
 {
     if (!m_skip.isEmpty())
         QSKIP(qPrintable("no window manager to run under: " + m_skip));
-    m_program = std::make_unique<ProgramWindows>(m_dir.filePath("callistro"));
     QApplication::setQuitOnLastWindowClosed(false);
-    FFMAIN->show();
+    // As at a start after a killed run: the journal's box is the program's first window, shown
+    // before the main window exists.
+    bool boxShown = false;
+    QTimer::singleShot(0, [&boxShown] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        boxShown = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    MessageBoxes::showMessage(QStringLiteral("Modifiche recuperate dal giornale."));
+    QVERIFY(boxShown);
+    m_program = std::make_unique<ProgramWindows>(m_dir.filePath("callistro"));
+    FFMAIN->showMaximized(); // as the program opens it
     QVERIFY(QTest::qWaitForWindowActive(FFMAIN));
 }
 
@@ -133,18 +148,37 @@ void tst_ModalMinimize::cleanupTestCase()
     m_program.reset();
 }
 
+void tst_ModalMinimize::minimizedEditorComesBackWithTheMainWindow_data()
+{
+    QTest::addColumn<bool>("byWindowManager");
+    // What the caption's minimize button asks of the window manager, from inside the program.
+    QTest::newRow("asked by the program") << false;
+    // The window manager minimizes the window first and tells the program afterwards, as a task
+    // bar or a pager does.
+    QTest::newRow("done by the window manager") << true;
+}
+
 void tst_ModalMinimize::minimizedEditorComesBackWithTheMainWindow()
 {
+    QFETCH(bool, byWindowManager);
     bool checked = false;
-    QTimer::singleShot(0, FMFSCAD, [&checked] {
+    QTimer::singleShot(0, FMFSCAD, [&checked, byWindowManager] {
         const auto leave = qScopeGuard([] { FMFSCAD->reject(); });
         QVERIFY(QTest::qWaitForWindowActive(FMFSCAD));
         FMFSCAD->EDITLOCALITA->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(FMFSCAD->EDITLOCALITA));
-        // What the caption's minimize button asks of the window manager.
-        FMFSCAD->showMinimized();
+        // The window manager minimizes and restores a window together with the one it is transient for.
+        QCOMPARE(FMFSCAD->windowHandle()->transientParent(), FFMAIN->windowHandle());
+        if (byWindowManager)
+            QCOMPARE(QProcess::execute("xdotool", {"windowminimize", QString::number(FMFSCAD->winId())}), 0);
+        else
+            FMFSCAD->showMinimized();
         QTRY_VERIFY(FMFSCAD->isMinimized());
         QTRY_VERIFY2(FFMAIN->isMinimized(), "the program stays on screen without its modal window");
+        // Neither comes back by itself while the window manager settles.
+        QTest::qWait(1000);
+        QVERIFY2(FMFSCAD->isMinimized(), "the editor is back on screen over a minimized program");
+        QVERIFY(FFMAIN->isMinimized());
         // The user restores the program from the task bar.
         FFMAIN->setWindowState(FFMAIN->windowState() & ~Qt::WindowMinimized);
         QTRY_VERIFY(!FFMAIN->isMinimized());

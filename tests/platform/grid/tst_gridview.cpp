@@ -92,6 +92,8 @@ private Q_SLOTS:
     void movingBands();
     void emptyGridPaints();
     void paintsOnlyWhatIsOnScreen();
+    void cutCellTextEndsInAnEllipsis_data();
+    void cutCellTextEndsInAnEllipsis();
 };
 
 void TestGridView::names()
@@ -515,6 +517,50 @@ void TestGridView::paintsOnlyWhatIsOnScreen()
     QVERIFY2(names.contains("n4997"), qPrintable(painted.join(", ")));
     QVERIFY(!names.contains("n6")); // the first of group P6, far above
     QVERIFY(!names.isEmpty() && names.size() <= int(rows.size()));
+}
+
+void TestGridView::cutCellTextEndsInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("town");
+    QTest::addColumn<int>("over"); // characters past the longest start of it that fits, -1: all of it
+    QTest::addColumn<bool>("whole");
+    const QString longName = QStringLiteral("San Bartolomeo in Galdo e Castelnuovo della Daunia sul Fortore");
+    QTest::newRow("fits") << QStringLiteral("Milano") << -1 << true;
+    QTest::newRow("fits to the last pixel") << longName << 0 << true;
+    QTest::newRow("one character over") << longName << 1 << false;
+    QTest::newRow("far too long") << longName << -1 << false;
+}
+
+// A cut value never reads as whole: what the cell holds of it is followed by an ellipsis.
+void TestGridView::cutCellTextEndsInAnEllipsis()
+{
+    QFETCH(QString, town);
+    QFETCH(int, over);
+    QFETCH(bool, whole);
+    ViewFixture probe(QStringList{QStringLiteral("rossi|MI|x|2024-03-01|")});
+    const int room = probe.view->gridLayout().columnHeaderRect(probe.indexOf(probe.town)).width() - 4;
+    const QFontMetrics metrics(probe.town->contentStyle()->font());
+    if (over >= 0) {
+        int fits = 0;
+        while (fits < town.size() && metrics.horizontalAdvance(town.left(fits + 1)) <= room)
+            ++fits;
+        town = town.left(fits + over);
+    }
+    QCOMPARE(metrics.horizontalAdvance(town) <= room, whole);
+
+    ViewFixture f(QStringList{QStringLiteral("rossi|MI|") + town + QStringLiteral("|2024-03-01|")});
+    const QStringList painted = PaintedTexts::of(f.port());
+    const QString ellipsis(QChar(0x2026));
+    const QStringList cut = painted.filter(QRegularExpression("^\\S.*" + ellipsis + "$"));
+    if (whole) {
+        QVERIFY2(painted.contains(town), qPrintable(painted.join('|')));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('|')));
+        return;
+    }
+    QVERIFY2(!painted.contains(town), qPrintable(painted.join('|')));
+    QCOMPARE(cut.size(), 1);
+    const QString shown = cut.constFirst().chopped(1);
+    QVERIFY2(town.startsWith(shown) && shown.size() < town.size(), qPrintable(cut.constFirst()));
 }
 
 QTEST_MAIN(TestGridView)
