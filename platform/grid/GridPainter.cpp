@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QPolygon>
 #include <algorithm>
 
@@ -20,14 +21,10 @@ using RowKind = GridDataController::RowKind;
 constexpr int ExpandButtonSize = 9;
 constexpr int CaptionMargin = 3; // left of a header's caption
 
+// A raised bevel one pixel wide, as every panel of the windows has one.
 void drawRaised(QPainter &p, const QRect &r, const QPalette &pal)
 {
-    p.setPen(pal.color(QPalette::Light));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pal.color(QPalette::Mid));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    qDrawShadePanel(&p, r, pal, false, 1);
 }
 
 void drawSortArrow(QPainter &p, const QRect &r, Qt::SortOrder order, const QColor &colour)
