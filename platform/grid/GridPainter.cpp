@@ -11,7 +11,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <qdrawutil.h>
-#include <QPolygon>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace {
@@ -27,41 +28,26 @@ void drawRaised(QPainter &p, const QRect &r, const QPalette &pal)
     qDrawShadePanel(&p, r, pal, false, 1);
 }
 
-void drawSortArrow(QPainter &p, const QRect &r, Qt::SortOrder order, const QColor &colour)
+// The style's own small triangle, in one colour whichever role the style takes it from.
+void drawArrow(QPainter &p, const QStyle *style, QStyle::PrimitiveElement arrow, const QRect &r, const QColor &colour)
 {
-    const int cx = r.right() - 8;
-    const int cy = r.center().y();
-    QPolygon arrow;
-    if (order == Qt::AscendingOrder)
-        arrow << QPoint(cx - 4, cy + 2) << QPoint(cx + 4, cy + 2) << QPoint(cx, cy - 3);
-    else
-        arrow << QPoint(cx - 4, cy - 2) << QPoint(cx + 4, cy - 2) << QPoint(cx, cy + 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPolygon(arrow);
-    p.setBrush(Qt::NoBrush);
+    QStyleOption option;
+    option.rect = r;
+    option.state = QStyle::State_Enabled;
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        option.palette.setColor(role, colour);
+    style->drawPrimitive(arrow, &option, &p);
 }
 
-void drawDropArrow(QPainter &p, const QRect &button, const QColor &colour)
+// Right of r, where the caption leaves room for it.
+QRect sortArrowRect(const QRect &r)
 {
-    const QPoint m = button.center();
-    QPolygon arrow;
-    arrow << QPoint(m.x() - 3, m.y() - 1) << QPoint(m.x() + 3, m.y() - 1) << QPoint(m.x(), m.y() + 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPolygon(arrow);
-    p.setBrush(Qt::NoBrush);
+    return QRect(r.right() - 12, r.center().y() - 4, 9, 9);
 }
 
-void drawFocusArrow(QPainter &p, const QRect &r, const QColor &colour)
+QStyle::PrimitiveElement sortArrow(Qt::SortOrder order)
 {
-    const QPoint c = r.center();
-    QPolygon arrow;
-    arrow << QPoint(c.x() - 2, c.y() - 4) << QPoint(c.x() + 2, c.y()) << QPoint(c.x() - 2, c.y() + 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPolygon(arrow);
-    p.setBrush(Qt::NoBrush);
+    return order == Qt::AscendingOrder ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown;
 }
 
 int groupByItemWidth(const GridLook &look, const std::vector<GridColumn *> &columns, int column)
@@ -226,7 +212,7 @@ void GridPainter::paintIndicator(QPainter &p, int row, int top, int height) cons
     p.fillRect(r, look.background);
     drawRaised(p, r, m_scene.look.palette());
     if (row == m_scene.rows.focusedRow())
-        drawFocusArrow(p, r, look.text);
+        drawArrow(p, m_scene.style, QStyle::PE_IndicatorArrowRight, r, look.text);
 }
 
 void GridPainter::paintHeaders(QPainter &p) const
@@ -267,7 +253,7 @@ void GridPainter::paintHeaders(QPainter &p) const
         const QRect quick = m_scene.quickCustomizationButton;
         if (!quick.isEmpty()) {
             drawRaised(p, quick, pal);
-            drawDropArrow(p, quick, button.text);
+            drawArrow(p, m_scene.style, QStyle::PE_IndicatorArrowDown, quick, button.text);
         }
     }
 }
@@ -291,7 +277,8 @@ void GridPainter::paintColumnHeader(QPainter &p, int column) const
     p.drawText(r.adjusted(CaptionMargin, 1, -buttonSpace - (sorted ? 13 : 0), -1),
                Qt::AlignLeft | c->headerVerticalAlignment() | Qt::TextSingleLine, c->displayCaption());
     if (sorted)
-        drawSortArrow(p, r.adjusted(0, 0, -buttonSpace, 0), m_scene.rows.sortOrderOf(c->field()), look.text);
+        drawArrow(p, m_scene.style, sortArrow(m_scene.rows.sortOrderOf(c->field())),
+                  sortArrowRect(r.adjusted(0, 0, -buttonSpace, 0)), look.text);
     if (button.isEmpty())
         return;
     const bool active = m_scene.isFiltered(c);
@@ -302,7 +289,8 @@ void GridPainter::paintColumnHeader(QPainter &p, int column) const
     } else {
         drawRaised(p, button, pal);
     }
-    drawDropArrow(p, button, active ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::ButtonText));
+    drawArrow(p, m_scene.style, QStyle::PE_IndicatorArrowDown, button,
+              active ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::ButtonText));
 }
 
 void GridPainter::paintGroupByBox(QPainter &p) const
@@ -339,7 +327,7 @@ void GridPainter::paintGroupByBox(QPainter &p) const
         p.setPen(look.text);
         p.drawText(r.adjusted(4, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    column >= 0 ? m_scene.columns[size_t(column)]->displayCaption() : QString());
-        drawSortArrow(p, r, m_scene.rows.groupKeys()[size_t(l)].order, look.text);
+        drawArrow(p, m_scene.style, sortArrow(m_scene.rows.groupKeys()[size_t(l)].order), sortArrowRect(r), look.text);
     }
 }
 

@@ -36,7 +36,7 @@ public:
         const GridDataController &rows;
         const std::vector<GridColumn *> &columns;
         const std::vector<GridBand *> &bands;
-        const QStyle *style = nullptr;
+        const QStyle *style = nullptr; // draws the arrows
         std::vector<GridLayout::RowGeometry> rowsOnScreen;
         std::vector<int> groupedColumns; // the column of each grouping level, -1 for none
         bool showsSelection = true;
