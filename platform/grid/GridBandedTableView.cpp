@@ -6,6 +6,7 @@
 #include "GridColumnArranger.h"
 #include "GridContextMenu.h"
 #include "GridFilterBox.h"
+#include "GridFilterCommands.h"
 #include "GridPainter.h"
 #include "GridQuickCustomizationPopup.h"
 #include "GridStyle.h"
@@ -47,12 +48,14 @@ GridBandedTableView::GridBandedTableView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_popup = new GridQuickCustomizationPopup(this);
     m_contextMenu = new GridContextMenu(this);
-    m_filter = new GridViewFilter(this);
+    m_filter = new GridViewFilter(m_controller, this);
+    m_filterCommands = new GridFilterCommands(this, m_filter);
+    // After the filter box has shown the change.
     connect(m_filter, &GridViewFilter::changed, this, [this] {
         viewport()->update();
         emit filterChanged();
     });
-    connect(m_filter, &GridViewFilter::boxShownChanged, this, &GridBandedTableView::placeFilterBox);
+    connect(m_filterCommands, &GridFilterCommands::boxShownChanged, this, &GridBandedTableView::placeFilterBox);
     connect(m_controller, &GridDataController::tableChanged, this, &GridBandedTableView::bindColumns);
     connect(m_controller, &GridDataController::rowsReset, this, &GridBandedTableView::onRowsReset);
     connect(m_controller, &GridDataController::focusedRowChanged, this, &GridBandedTableView::onFocusedRowChanged);
@@ -89,7 +92,7 @@ QStringList GridBandedTableView::bindColumns()
             unknown << c->fieldName();
         }
     }
-    m_filter->rebuildSource();
+    m_filter->setColumns(m_columns);
     return unknown;
 }
 
@@ -1060,37 +1063,37 @@ FilterValueFormatter GridBandedTableView::filterValueFormatter() const
 
 GridFilterDropDown *GridBandedTableView::filterDropDown() const
 {
-    return m_filter->dropDown();
+    return m_filterCommands->dropDown();
 }
 
 void GridBandedTableView::showFilterDropDown(int column)
 {
-    m_filter->showDropDown(column);
+    m_filterCommands->showDropDown(column);
 }
 
 GridFilterBox *GridBandedTableView::filterBox() const
 {
-    return m_filter->box();
+    return m_filterCommands->box();
 }
 
 void GridBandedTableView::showCustomFilterDialog(int column)
 {
-    m_filter->showCustomDialog(column);
+    m_filterCommands->showCustomDialog(column);
 }
 
 void GridBandedTableView::showFilterBuilder()
 {
-    m_filter->showBuilder();
+    m_filterCommands->showBuilder();
 }
 
 void GridBandedTableView::setFilterFileChooser(FilterFileChooser chooser)
 {
-    m_filter->setFileChooser(std::move(chooser));
+    m_filterCommands->setFileChooser(std::move(chooser));
 }
 
 void GridBandedTableView::placeFilterBox()
 {
-    GridFilterBox *box = m_filter->box();
+    GridFilterBox *box = m_filterCommands->box();
     const int height = box->isVisibleTo(this) ? box->sizeHint().height() : 0;
     setViewportMargins(0, 0, 0, height);
     if (height > 0) {

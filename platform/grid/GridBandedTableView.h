@@ -22,6 +22,7 @@ class GridBand;
 class GridColumn;
 class GridContextMenu;
 class GridFilterBox;
+class GridFilterCommands;
 class GridFilterDropDown;
 class GridQuickCustomizationPopup;
 class GridViewFilter;
@@ -30,8 +31,8 @@ class FilterValueSource;
 // A data-bound banded table view: bands of columns, every record several lines deep, headers that
 // sort, a group-by box, group rows and footers, the indicator with its column list. It owns the
 // pieces - the rows (GridDataController), the geometry (GridLayout), the look (GridLook), the
-// painting (GridPainter), the header drag (GridHeaderDrag) and the filter (GridViewFilter) - and
-// itself scrolls and takes the keys. Only what is on screen is laid out and painted.
+// painting (GridPainter), the header drag (GridHeaderDrag) with GridColumnArranger, the filter
+// (GridViewFilter) and its controls (GridFilterCommands) - and itself scrolls and takes the keys. Only what is on screen is laid out and painted.
 class GridBandedTableView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -213,6 +214,7 @@ private:
     GridQuickCustomizationPopup *m_popup = nullptr;
     GridContextMenu *m_contextMenu = nullptr;
     GridViewFilter *m_filter = nullptr;
+    GridFilterCommands *m_filterCommands = nullptr;
     int m_focusedColumn = -1;
 
     mutable GridLayout m_layout;
