@@ -16,6 +16,7 @@ GridLook::GridLook(const QFont &font, const QPalette &palette, const Styles &sty
     m_footer = part(styles.footer, QPalette::Light, QPalette::Text);
     m_indicator = part(styles.indicator, QPalette::Button, QPalette::WindowText);
     m_button = part(nullptr, QPalette::Button, QPalette::ButtonText);
+    m_groupByBox = part(nullptr, QPalette::Dark, QPalette::Light);
     m_background = part(nullptr, QPalette::Base, QPalette::Text);
     m_focused = part(nullptr, QPalette::Highlight, QPalette::HighlightedText);
 }

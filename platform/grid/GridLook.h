@@ -41,8 +41,11 @@ public:
     const Part &footer() const { return m_footer; }
     // Its text colour is the focus arrow's.
     const Part &indicator() const { return m_indicator; }
-    // Band headers, group rows, and the gaps between footer cells and header cells.
+    // Band headers, group rows, the caption a header drag carries, and the gaps between footer
+    // cells and header cells.
     const Part &button() const { return m_button; }
+    // The group-by box behind its items, and its hint while no column is grouped.
+    const Part &groupByBox() const { return m_groupByBox; }
     // The empty space around and below the rows, the group indent among them.
     const Part &background() const { return m_background; }
     // A focused row while the view shows its selection.
@@ -59,6 +62,7 @@ private:
     Part m_footer;
     Part m_indicator;
     Part m_button;
+    Part m_groupByBox;
     Part m_background;
     Part m_focused;
 };

@@ -299,11 +299,12 @@ void GridPainter::paintGroupByBox(QPainter &p) const
     const QRect box = m_scene.layout.groupByBoxRect();
     if (box.height() <= 0)
         return;
-    p.fillRect(box, pal.color(QPalette::Dark));
+    const GridLook::Part &boxLook = m_scene.look.groupByBox();
+    p.fillRect(box, boxLook.background);
     const int levels = int(m_scene.groupedColumns.size());
     if (levels == 0) {
-        p.setFont(m_scene.look.font());
-        p.setPen(pal.color(QPalette::Light));
+        p.setFont(boxLook.font);
+        p.setPen(boxLook.text);
         p.drawText(box.adjusted(GroupByMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    ComponentTexts::text(GridTexts::GroupByBoxHint));
         return;
@@ -335,16 +336,16 @@ void GridPainter::paintGhost(QPainter &p) const
 {
     if (!m_scene.ghost)
         return;
-    const QPalette &pal = m_scene.look.palette();
-    const QFontMetrics fm(m_scene.look.font());
+    const GridLook::Part &look = m_scene.look.button();
+    const QFontMetrics fm(look.font);
     const QString &caption = m_scene.ghost->caption;
     const QRect r(m_scene.ghost->pos - QPoint(10, 8), QSize(std::min(fm.horizontalAdvance(caption) + 12, 300), fm.height() + 6));
     p.setOpacity(0.75);
-    p.fillRect(r, pal.color(QPalette::Button));
-    p.setPen(pal.color(QPalette::Shadow));
+    p.fillRect(r, look.background);
+    p.setPen(m_scene.look.palette().color(QPalette::Shadow));
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    p.setPen(pal.color(QPalette::ButtonText));
-    p.setFont(m_scene.look.font());
+    p.setPen(look.text);
+    p.setFont(look.font);
     p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
     p.setOpacity(1.0);
 }
