@@ -1,7 +1,6 @@
 #include "GridViewAccessible.h"
 
 #include "GridBandedTableView.h"
-#include "GridBand.h"
 #include "GridCellAccessible.h"
 #include "GridColumn.h"
 #include "GridFilterBox.h"
