@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <qdrawutil.h>
 
 BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent), m_color(palette().color(QPalette::Button))
 {
@@ -40,19 +41,8 @@ void BevelPanel::drawBevel(QPainter &p, QRect &r, Bevel bevel) const
 {
     if (bevel == Bevel::None)
         return;
-    const QColor light = palette().color(QPalette::Light);
-    const QColor dark = palette().color(QPalette::Dark);
-    const QColor topLeft = bevel == Bevel::Raised ? light : dark;
-    const QColor bottomRight = bevel == Bevel::Raised ? dark : light;
-    for (int i = 0; i < m_bevelWidth; ++i) {
-        p.setPen(topLeft);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
-    }
+    qDrawShadePanel(&p, r, palette(), bevel == Bevel::Lowered, m_bevelWidth);
+    r.adjust(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
 }
 
 void BevelPanel::paintEvent(QPaintEvent *)

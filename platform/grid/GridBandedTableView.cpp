@@ -3,14 +3,15 @@
 #include "GridAccessibility.h"
 #include "GridBand.h"
 #include "GridColumn.h"
+#include "GridColumnArranger.h"
 #include "GridContextMenu.h"
 #include "GridFilterBox.h"
-#include "GridFilterDropDown.h"
-#include "GridFilterSource.h" // for the owner's destructor
+#include "GridFilterCommands.h"
+#include "GridPainter.h"
 #include "GridQuickCustomizationPopup.h"
 #include "GridStyle.h"
 #include "GridSummaryGroup.h"
-#include "GridViewAccessible.h"
+#include "GridViewFilter.h"
 
 #include "platform/editors/CommandGuard.h"
 #include "platform/editors/MessageBoxes.h"
@@ -33,36 +34,6 @@
 namespace {
 
 constexpr int IndicatorWidth = 12;
-constexpr int GroupByMargin = 8;
-constexpr int ExpandButtonSize = 9;
-constexpr int CaptionMargin = 3; // left of a header's caption
-
-QColor gridLineColour() { return QColor(192, 192, 192); }
-
-void drawRaised(QPainter &p, const QRect &r, const QPalette &pal)
-{
-    p.setPen(pal.color(QPalette::Light));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pal.color(QPalette::Mid));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-}
-
-void drawSortArrow(QPainter &p, const QRect &r, Qt::SortOrder order, const QColor &colour)
-{
-    const int cx = r.right() - 8;
-    const int cy = r.center().y();
-    QPolygon arrow;
-    if (order == Qt::AscendingOrder)
-        arrow << QPoint(cx - 4, cy + 2) << QPoint(cx + 4, cy + 2) << QPoint(cx, cy - 3);
-    else
-        arrow << QPoint(cx - 4, cy - 2) << QPoint(cx + 4, cy - 2) << QPoint(cx, cy + 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPolygon(arrow);
-    p.setBrush(Qt::NoBrush);
-}
 
 } // namespace
 
@@ -77,13 +48,14 @@ GridBandedTableView::GridBandedTableView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_popup = new GridQuickCustomizationPopup(this);
     m_contextMenu = new GridContextMenu(this);
-    m_filterDropDown = new GridFilterDropDown(this);
-    connect(m_filterDropDown, &GridFilterDropDown::picked, this, &GridBandedTableView::onFilterPicked);
-    m_filterBox = new GridFilterBox(this);
-    m_filterBox->hide();
-    connect(m_filterBox, &GridFilterBox::removeRequested, this, &GridBandedTableView::clearFilter);
-    connect(m_filterBox, &GridFilterBox::enabledToggled, this, &GridBandedTableView::setFilterEnabled);
-    connect(m_filterBox, &GridFilterBox::customizeRequested, this, &GridBandedTableView::showFilterBuilder);
+    m_filter = new GridViewFilter(m_controller, this);
+    m_filterCommands = new GridFilterCommands(this, m_filter);
+    // After the filter box has shown the change.
+    connect(m_filter, &GridViewFilter::changed, this, [this] {
+        viewport()->update();
+        emit filterChanged();
+    });
+    connect(m_filterCommands, &GridFilterCommands::boxShownChanged, this, &GridBandedTableView::placeFilterBox);
     connect(m_controller, &GridDataController::tableChanged, this, &GridBandedTableView::bindColumns);
     connect(m_controller, &GridDataController::rowsReset, this, &GridBandedTableView::onRowsReset);
     connect(m_controller, &GridDataController::focusedRowChanged, this, &GridBandedTableView::onFocusedRowChanged);
@@ -120,7 +92,7 @@ QStringList GridBandedTableView::bindColumns()
             unknown << c->fieldName();
         }
     }
-    rebuildFilterSource();
+    m_filter->setColumns(m_columns);
     return unknown;
 }
 
@@ -129,8 +101,8 @@ GridBand *GridBandedTableView::createBand(const QString &name)
     auto *band = new GridBand(this);
     band->setObjectName(name);
     m_bands.push_back(band);
-    connect(band, &GridBand::changed, this, &GridBandedTableView::scheduleLayout);
-    scheduleLayout();
+    connect(band, &GridBand::changed, this, &GridBandedTableView::relayoutNow);
+    relayoutNow();
     return band;
 }
 
@@ -147,9 +119,9 @@ GridColumn *GridBandedTableView::createColumn(const QString &name)
     m_columns.push_back(column);
     connect(column, &GridColumn::changed, this, [this] {
         bindColumns();
-        scheduleLayout();
+        relayoutNow();
     });
-    scheduleLayout();
+    relayoutNow();
     return column;
 }
 
@@ -175,41 +147,42 @@ void GridBandedTableView::setOptions(const GridViewOptions &options)
 {
     m_options = options;
     m_controller->setGroupFooters(GridDataController::GroupFooters(int(options.groupFooters)));
-    scheduleLayout();
+    relayoutNow();
 }
 
 void GridBandedTableView::setHeaderStyle(GridStyle *style)
 {
     m_headerStyle = style;
-    scheduleLayout();
+    relayoutNow();
 }
 
 void GridBandedTableView::setIndicatorStyle(GridStyle *style)
 {
     m_indicatorStyle = style;
-    scheduleLayout();
+    relayoutNow();
 }
 
 void GridBandedTableView::setFooterStyle(GridStyle *style)
 {
     m_footerStyle = style;
-    scheduleLayout();
+    relayoutNow();
 }
 
 void GridBandedTableView::setContentStyle(GridStyle *style)
 {
     m_contentStyle = style;
-    scheduleLayout();
+    relayoutNow();
 }
 
-GridStyle *GridBandedTableView::headerStyleOf(const GridColumn *column) const
+GridLook GridBandedTableView::look() const
 {
-    return column->headerStyle() ? column->headerStyle() : m_headerStyle.data();
+    return GridLook(font(), palette(), {m_headerStyle, m_indicatorStyle, m_footerStyle, m_contentStyle}, m_columns);
 }
 
-GridStyle *GridBandedTableView::contentStyleOf(const GridColumn *column) const
+int GridBandedTableView::indexOf(const GridColumn *column) const
 {
-    return column->contentStyle() ? column->contentStyle() : m_contentStyle.data();
+    const auto it = std::find(m_columns.begin(), m_columns.end(), column);
+    return it == m_columns.end() ? -1 : int(it - m_columns.begin());
 }
 
 // --- grouping and sorting --------------------------------------------------------------------
@@ -269,7 +242,7 @@ void GridBandedTableView::sortColumn(GridColumn *column, Qt::SortOrder order)
 
 int GridBandedTableView::focusedColumn() const
 {
-    const std::vector<int> shown = GridViewAccessible::shownColumns(this);
+    const std::vector<int> shown = gridLayout().shownColumns();
     if (std::find(shown.begin(), shown.end(), m_focusedColumn) != shown.end())
         return m_focusedColumn;
     return shown.empty() ? -1 : shown.front();
@@ -277,7 +250,7 @@ int GridBandedTableView::focusedColumn() const
 
 int GridBandedTableView::columnAt(QPoint pos) const
 {
-    relayout();
+    ensureLayout();
     if (pos.y() < m_layout.rowsTop())
         return m_layout.columnHeaderAt(pos);
     for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
@@ -318,9 +291,9 @@ void GridBandedTableView::contextMenuEvent(QContextMenuEvent *event)
     showContextMenu(event->globalPos());
 }
 
-// --- layout ----------------------------------------------------------------------------------
+// --- layout and scrolling --------------------------------------------------------------------
 
-void GridBandedTableView::scheduleLayout()
+void GridBandedTableView::relayoutNow()
 {
     m_layoutDirty = true;
     updateScrollBars();
@@ -330,11 +303,11 @@ void GridBandedTableView::scheduleLayout()
 
 const GridLayout &GridBandedTableView::gridLayout() const
 {
-    relayout();
+    ensureLayout();
     return m_layout;
 }
 
-void GridBandedTableView::relayout() const
+void GridBandedTableView::ensureLayout() const
 {
     if (!m_layoutDirty) {
         m_layout.setViewportSize(viewport()->size());
@@ -344,23 +317,21 @@ void GridBandedTableView::relayout() const
     std::vector<GridLayout::Band> bands;
     for (const GridBand *b : m_bands)
         bands.push_back(GridLayout::Band{b->width(), b->fixed() == GridBand::Fixed::Left, b->isVisible()});
+    const GridLook look = this->look();
     std::vector<GridLayout::Column> columns;
     const QFontMetrics base(font());
     int lineHeight = base.height();
     int headerHeight = base.height();
-    for (const GridColumn *c : m_columns) {
-        const bool shown = c->isVisible() && c->bandIndex() < int(m_bands.size()) && groupLevelOf(c) < 0;
+    for (int i = 0; i < columnCount(); ++i) {
+        const GridColumn *c = m_columns[size_t(i)];
+        // Grouped by, a column leaves the rows; bands and visibility are the layout's to weigh.
         columns.push_back(GridLayout::Column{std::min(c->bandIndex(), std::max(int(m_bands.size()) - 1, 0)),
-                                             c->lineIndex(), c->place(), c->width(), shown && !m_bands.empty()});
-        const GridStyle *cs = contentStyleOf(c);
-        if (cs && cs->hasFont())
-            lineHeight = std::max(lineHeight, QFontMetrics(cs->font()).height());
-        const GridStyle *hs = headerStyleOf(c);
-        if (hs && hs->hasFont())
-            headerHeight = std::max(headerHeight, QFontMetrics(hs->font()).height());
+                                             c->lineIndex(), c->place(), c->width(),
+                                             c->isVisible() && c->bandIndex() < int(m_bands.size()) && groupLevelOf(c) < 0
+                                                 && !m_bands.empty()});
+        lineHeight = std::max(lineHeight, QFontMetrics(look.cell(i).font).height());
+        headerHeight = std::max(headerHeight, QFontMetrics(look.columnHeader(i).font).height());
     }
-    const int footerFont = m_footerStyle && m_footerStyle->hasFont() ? QFontMetrics(m_footerStyle->font()).height()
-                                                                      : base.height();
     GridLayout::Metrics m;
     m.indicatorWidth = m_options.indicator ? IndicatorWidth : 0;
     m.groupIndent = 16;
@@ -369,11 +340,12 @@ void GridBandedTableView::relayout() const
     m.bandHeaderHeight = m_options.bandHeaders ? base.height() + 6 : 0;
     const int levels = int(m_controller->groupKeys().size());
     const int item = headerHeight + 4;
+    const int margin = GridPainter::GroupByMargin;
     m.groupByBoxHeight = !m_options.groupByBox ? 0
-                       : levels == 0       ? item + 2 * GroupByMargin
-                                           : 2 * GroupByMargin + (levels - 1) * (item / 2) + item;
+                       : levels == 0       ? item + 2 * margin
+                                           : 2 * margin + (levels - 1) * (item / 2) + item;
     m.groupRowHeight = base.height() + 8;
-    m.footerHeight = footerFont + 8;
+    m.footerHeight = QFontMetrics(look.footer().font).height() + 8;
     m_layout.setMetrics(m);
     m_layout.setBands(std::move(bands));
     m_layout.setColumns(std::move(columns));
@@ -393,14 +365,14 @@ int GridBandedTableView::rowHeight(int row) const
 
 std::vector<GridLayout::RowGeometry> GridBandedTableView::rowsOnScreen() const
 {
-    relayout();
+    ensureLayout();
     return m_layout.rowsOnScreen(m_topRow, m_controller->rowCount(), [this](int r) { return rowHeight(r); });
 }
 
 int GridBandedTableView::visibleRowCount() const
 {
     // Rows that fit whole from the top row down.
-    relayout();
+    ensureLayout();
     int count = 0;
     int y = m_layout.rowsTop();
     for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
@@ -414,7 +386,7 @@ int GridBandedTableView::visibleRowCount() const
 
 void GridBandedTableView::updateScrollBars()
 {
-    relayout();
+    ensureLayout();
     const int rows = m_controller->rowCount();
     const int area = m_layout.rowsRect().height();
     // The last top row from which the final rows fill the screen.
@@ -448,7 +420,7 @@ void GridBandedTableView::setTopRow(int row)
 void GridBandedTableView::scrollContentsBy(int, int)
 {
     m_topRow = verticalScrollBar()->value();
-    relayout();
+    ensureLayout();
     m_layout.setHorizontalOffset(horizontalScrollBar()->value());
     viewport()->update();
 }
@@ -457,7 +429,7 @@ void GridBandedTableView::makeRowVisible(int row)
 {
     if (row < 0)
         return;
-    relayout();
+    ensureLayout();
     if (row < m_topRow) {
         setTopRow(row);
         return;
@@ -485,7 +457,7 @@ void GridBandedTableView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     placeFilterBox();
-    relayout();
+    ensureLayout();
     updateScrollBars();
 }
 
@@ -515,11 +487,6 @@ QString GridBandedTableView::cellText(int row, const GridColumn *column) const
     return m_controller->table()->text(id, column->field());
 }
 
-QString GridBandedTableView::headerCaptionOf(int column) const
-{
-    return m_columns[size_t(column)]->displayCaption();
-}
-
 QString GridBandedTableView::groupRowText(int group) const
 {
     const GridColumn *column = groupedColumn(m_controller->groupLevel(group));
@@ -529,9 +496,8 @@ QString GridBandedTableView::groupRowText(int group) const
 
 const GridColumn *GridBandedTableView::footerColumnOf(const GridColumn *column) const
 {
-    const auto shown = [this](const GridColumn *c) {
-        return c->isVisible() && c->bandIndex() < bandCount() && groupLevelOf(c) < 0;
-    };
+    const GridLayout &layout = gridLayout();
+    const auto shown = [this, &layout](const GridColumn *c) { return layout.isColumnShown(indexOf(c)); };
     if (!column || shown(column))
         return column;
     // Its column left the rows (grouped by it, or hidden): the figure goes to the cell that now
@@ -567,343 +533,73 @@ bool GridBandedTableView::showsSelection() const
     return !m_options.hideSelection || hasFocus();
 }
 
+std::vector<int> GridBandedTableView::groupedColumnIndexes() const
+{
+    std::vector<int> columns;
+    for (int level = 0; level < int(m_controller->groupKeys().size()); ++level)
+        columns.push_back(indexOf(groupedColumn(level)));
+    return columns;
+}
+
 void GridBandedTableView::paintEvent(QPaintEvent *)
 {
-    relayout();
+    ensureLayout();
+    const GridLook look = this->look();
+    GridPainter::Scene scene(m_layout, look, *m_controller, m_columns, m_bands);
+    scene.style = style();
+    scene.rowsOnScreen = rowsOnScreen();
+    scene.groupedColumns = groupedColumnIndexes();
+    scene.showsSelection = showsSelection();
+    scene.quickCustomizationButton = quickCustomizationButtonRect();
+    scene.cellText = [this](int row, const GridColumn *column) { return cellText(row, column); };
+    scene.groupRowText = [this](int group) { return groupRowText(group); };
+    scene.footerText = [this](int group, const GridColumn *column) { return footerText(group, column); };
+    scene.isFiltered = [this](const GridColumn *column) { return isColumnFiltered(column); };
+    if (m_drag.isMoving()) {
+        QString caption;
+        switch (m_drag.state()) {
+        case GridHeaderDrag::State::MovingColumn: caption = m_columns[size_t(m_drag.index())]->displayCaption(); break;
+        case GridHeaderDrag::State::MovingBand: caption = m_bands[size_t(m_drag.index())]->caption(); break;
+        default:
+            if (const GridColumn *column = groupedColumn(m_drag.index()))
+                caption = column->displayCaption();
+            break;
+        }
+        scene.ghost = GridPainter::Scene::Ghost{caption, m_drag.pos()};
+    }
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), palette().color(QPalette::Base));
-    paintRows(p);
-    paintHeaders(p);
-    paintGroupByBox(p);
-    paintDrag(p);
-}
-
-void GridBandedTableView::paintRows(QPainter &p) const
-{
-    const QRect area = m_layout.rowsRect();
-    p.save();
-    p.setClipRect(area);
-    if (m_controller->rowCount() == 0) {
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(area.adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   ComponentTexts::text(GridTexts::NoDataToDisplay));
-    }
-    for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
-        switch (m_controller->rowKind(g.row)) {
-        case GridDataController::RowKind::Record: paintRecord(p, g.row, g.top, g.height); break;
-        case GridDataController::RowKind::Group: paintGroupRow(p, g.row, g.top, g.height); break;
-        case GridDataController::RowKind::GroupFooter: paintFooter(p, g.row, g.top, g.height); break;
-        }
-        paintIndicator(p, g.row, g.top, g.height);
-    }
-    p.restore();
-}
-
-void GridBandedTableView::paintRecord(QPainter &p, int row, int top, int height) const
-{
-    const bool focused = row == m_controller->focusedRow() && showsSelection();
-    const QRect rowsArea = m_layout.rowsRect();
-    // Scrolling bands first, clipped beside the fixed ones, then the fixed bands over them.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool fixedPass = pass == 1;
-        p.save();
-        p.setClipRect(fixedPass ? rowsArea : (m_layout.scrollingClip() & rowsArea));
-        for (int c = 0; c < columnCount(); ++c) {
-            const GridColumn *column = m_columns[size_t(c)];
-            const QRect cell = m_layout.cellRect(c, top);
-            if (cell.isEmpty() || m_layout.isFixedBand(std::min(column->bandIndex(), m_layout.bandCount() - 1)) != fixedPass)
-                continue;
-            if (cell.right() < 0 || cell.left() > viewport()->width())
-                continue;
-            const GridStyle *style = contentStyleOf(column);
-            QColor back = style && style->background().isValid() ? style->background() : palette().color(QPalette::Base);
-            QColor fore = style && style->textColor().isValid() ? style->textColor() : palette().color(QPalette::Text);
-            if (focused) {
-                back = palette().color(QPalette::Highlight);
-                fore = palette().color(QPalette::HighlightedText);
-            }
-            p.fillRect(cell, back);
-            p.setPen(gridLineColour());
-            p.drawLine(cell.topRight(), cell.bottomRight());
-            p.drawLine(cell.bottomLeft(), cell.bottomRight());
-            p.setFont(style && style->hasFont() ? style->font() : font());
-            p.setPen(fore);
-            // A text the cell cuts ends in an ellipsis, so that a cut value never reads as whole.
-            const QRect textArea = cell.adjusted(2, 0, -2, 0);
-            p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       p.fontMetrics().elidedText(cellText(row, column), Qt::ElideRight, textArea.width()));
-        }
-        p.restore();
-    }
-    Q_UNUSED(height)
+    GridPainter(scene).paint(p);
 }
 
 QRect GridBandedTableView::groupExpandButtonRect(int row) const
 {
-    relayout();
+    ensureLayout();
     for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
-        if (g.row != row)
-            continue;
-        const QRect r = m_layout.groupRowRect(m_controller->rowLevel(row), g.top);
-        return QRect(r.left() + 4, r.center().y() - ExpandButtonSize / 2, ExpandButtonSize, ExpandButtonSize);
+        if (g.row == row)
+            return GridPainter::expandButtonRect(m_layout.groupRowRect(m_controller->rowLevel(row), g.top));
     }
     return {};
 }
 
-void GridBandedTableView::paintGroupRow(QPainter &p, int row, int top, int height) const
-{
-    const int group = m_controller->rowGroup(row);
-    const QRect r = m_layout.groupRowRect(m_controller->rowLevel(row), top);
-    const bool focused = row == m_controller->focusedRow() && showsSelection();
-    p.fillRect(QRect(m_layout.metrics().indicatorWidth, top, viewport()->width(), height), palette().color(QPalette::Base));
-    p.fillRect(r, focused ? palette().color(QPalette::Highlight) : palette().color(QPalette::Button));
-    p.setPen(gridLineColour());
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    const QRect box(r.left() + 4, r.center().y() - ExpandButtonSize / 2, ExpandButtonSize - 1, ExpandButtonSize - 1);
-    p.fillRect(box, palette().color(QPalette::Base));
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawRect(box);
-    p.setPen(palette().color(QPalette::Text));
-    const QPoint c = box.center();
-    p.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
-    if (!m_controller->isGroupExpanded(group))
-        p.drawLine(c.x(), c.y() - 2, c.x(), c.y() + 2);
-    p.setFont(font());
-    p.setPen(focused ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
-    p.drawText(r.adjusted(ExpandButtonSize + 10, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               groupRowText(group));
-}
-
-void GridBandedTableView::paintFooter(QPainter &p, int row, int top, int height) const
-{
-    const int group = m_controller->rowGroup(row);
-    const int level = m_controller->rowLevel(row);
-    const QRect r = m_layout.footerRowRect(level, top);
-    p.fillRect(QRect(m_layout.metrics().indicatorWidth, top, viewport()->width(), height), palette().color(QPalette::Base));
-    const GridStyle *style = m_footerStyle;
-    p.fillRect(r, palette().color(QPalette::Button));
-    drawRaised(p, r, palette());
-    for (int c = 0; c < columnCount(); ++c) {
-        const QString text = footerText(group, m_columns[size_t(c)]);
-        const QRect cell = m_layout.footerCellRect(c, level, top);
-        if (text.isNull() || cell.isEmpty())
-            continue;
-        p.fillRect(cell, style && style->background().isValid() ? style->background() : palette().color(QPalette::Light));
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawRect(cell.adjusted(0, 0, -1, -1));
-        p.setFont(style && style->hasFont() ? style->font() : font());
-        p.setPen(style && style->textColor().isValid() ? style->textColor() : palette().color(QPalette::Text));
-        p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    }
-}
-
-void GridBandedTableView::paintIndicator(QPainter &p, int row, int top, int height) const
-{
-    const QRect r = m_layout.indicatorRect(top, height);
-    if (r.isEmpty())
-        return;
-    const GridStyle *style = m_indicatorStyle;
-    p.fillRect(r, style && style->background().isValid() ? style->background() : palette().color(QPalette::Button));
-    drawRaised(p, r, palette());
-    if (row == m_controller->focusedRow()) {
-        const QPoint c = r.center();
-        QPolygon arrow;
-        arrow << QPoint(c.x() - 2, c.y() - 4) << QPoint(c.x() + 2, c.y()) << QPoint(c.x() - 2, c.y() + 4);
-        p.setPen(Qt::NoPen);
-        p.setBrush(style && style->textColor().isValid() ? style->textColor() : palette().color(QPalette::WindowText));
-        p.drawPolygon(arrow);
-        p.setBrush(Qt::NoBrush);
-    }
-}
-
-void GridBandedTableView::paintHeaders(QPainter &p) const
-{
-    const int top = m_layout.headerTop();
-    const QRect area(0, top, viewport()->width(), m_layout.rowsTop() - top);
-    if (area.height() <= 0)
-        return;
-    p.fillRect(area, palette().color(QPalette::Button));
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool fixedPass = pass == 1;
-        p.save();
-        p.setClipRect(fixedPass ? area : (m_layout.scrollingClip() & area));
-        for (int b = 0; b < m_layout.bandCount(); ++b) {
-            const QRect r = m_layout.bandHeaderRect(b);
-            if (r.isEmpty() || m_layout.isFixedBand(b) != fixedPass)
-                continue;
-            p.fillRect(r, palette().color(QPalette::Button));
-            drawRaised(p, r, palette());
-            p.setFont(font());
-            p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextSingleLine, m_bands[size_t(b)]->caption());
-        }
-        for (int c = 0; c < columnCount(); ++c) {
-            const int band = std::min(m_columns[size_t(c)]->bandIndex(), m_layout.bandCount() - 1);
-            if (band >= 0 && m_layout.isFixedBand(band) == fixedPass)
-                paintColumnHeader(p, c);
-        }
-        p.restore();
-    }
-    const QRect indicator = m_layout.indicatorHeaderRect();
-    if (!indicator.isEmpty()) {
-        const GridStyle *style = m_indicatorStyle;
-        p.fillRect(indicator, style && style->background().isValid() ? style->background() : palette().color(QPalette::Button));
-        drawRaised(p, indicator, palette());
-        if (m_options.columnsQuickCustomization) {
-            const QRect button = quickCustomizationButtonRect();
-            drawRaised(p, button, palette());
-            const QPoint c = button.center();
-            QPolygon arrow;
-            arrow << QPoint(c.x() - 3, c.y() - 1) << QPoint(c.x() + 3, c.y() - 1) << QPoint(c.x(), c.y() + 2);
-            p.setPen(Qt::NoPen);
-            p.setBrush(palette().color(QPalette::ButtonText));
-            p.drawPolygon(arrow);
-            p.setBrush(Qt::NoBrush);
-        }
-    }
-}
-
-void GridBandedTableView::paintColumnHeader(QPainter &p, int column) const
-{
-    const QRect r = m_layout.columnHeaderRect(column);
-    if (r.isEmpty())
-        return;
-    const GridColumn *c = m_columns[size_t(column)];
-    const GridStyle *style = headerStyleOf(c);
-    p.fillRect(r, style && style->background().isValid() ? style->background() : palette().color(QPalette::Button));
-    drawRaised(p, r, palette());
-    p.setFont(style && style->hasFont() ? style->font() : font());
-    const QColor fore = style && style->textColor().isValid() ? style->textColor() : palette().color(QPalette::ButtonText);
-    p.setPen(fore);
-    const bool sorted = c->field() && m_controller->sortIndexOf(c->field()) >= 0;
-    const QRect button = filterButtonRect(column);
-    const int buttonSpace = button.isEmpty() ? 3 : r.right() - button.left() + 2;
-    // The caption is laid out left of the button; only where it cannot fit does the button cover it.
-    p.drawText(r.adjusted(CaptionMargin, 1, -buttonSpace - (sorted ? 13 : 0), -1),
-               Qt::AlignLeft | c->headerVerticalAlignment() | Qt::TextSingleLine, c->displayCaption());
-    if (sorted)
-        drawSortArrow(p, r.adjusted(0, 0, -buttonSpace, 0), m_controller->sortOrderOf(c->field()), fore);
-    if (!button.isEmpty()) {
-        const bool active = isColumnFiltered(c);
-        if (active) {
-            p.fillRect(button, palette().color(QPalette::Highlight));
-            p.setPen(palette().color(QPalette::Shadow));
-            p.drawRect(button.adjusted(0, 0, -1, -1));
-        } else {
-            drawRaised(p, button, palette());
-        }
-        const QPoint m = button.center();
-        QPolygon arrow;
-        arrow << QPoint(m.x() - 3, m.y() - 1) << QPoint(m.x() + 3, m.y() - 1) << QPoint(m.x(), m.y() + 2);
-        p.setPen(Qt::NoPen);
-        p.setBrush(active ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
-        p.drawPolygon(arrow);
-        p.setBrush(Qt::NoBrush);
-    }
-}
-
 QRect GridBandedTableView::filterButtonRect(int column) const
 {
-    relayout();
-    const QRect r = m_layout.columnHeaderRect(column);
-    const GridColumn *c = m_columns[size_t(column)];
-    if (r.isEmpty() || !c->field())
-        return {};
-    // Every header has one, the narrow ones too. Clear of the sizing edge, so the two never
-    // compete for a press, unless only a place nearer the edge leaves the caption room beside it.
-    const int size = std::max(std::min({r.height() - 4, 14, r.width() - 2}), 0);
-    const GridStyle *style = headerStyleOf(c);
-    const int caption = QFontMetrics(style && style->hasFont() ? style->font() : font()).horizontalAdvance(c->displayCaption());
-    int margin = 4;
-    if (r.width() - CaptionMargin - caption - 1 - size - margin < 0)
-        margin = 1;
-    margin = std::min(margin, std::max(r.width() - size, 0));
-    return QRect(r.right() - margin - size + 1, r.center().y() - size / 2, size, size);
+    ensureLayout();
+    return GridPainter::filterButtonRect(m_layout, look(), *m_columns[size_t(column)], column);
 }
 
 QRect GridBandedTableView::quickCustomizationButtonRect() const
 {
-    relayout();
+    ensureLayout();
     const QRect indicator = m_layout.indicatorHeaderRect();
     if (indicator.isEmpty() || !m_options.columnsQuickCustomization)
         return {};
     return QRect(indicator.left() + 1, indicator.top() + 1, indicator.width() - 2, std::min(indicator.height() - 2, 16));
 }
 
-int GridBandedTableView::groupByItemWidth(int level) const
-{
-    const GridColumn *column = groupedColumn(level);
-    const GridStyle *style = column ? headerStyleOf(column) : nullptr;
-    const QFontMetrics fm(style && style->hasFont() ? style->font() : font());
-    return fm.horizontalAdvance(column ? column->displayCaption() : QString()) + 28;
-}
-
 QRect GridBandedTableView::groupByItemRect(int level) const
 {
-    relayout();
-    const int height = m_layout.metrics().headerLineHeight;
-    int x = GroupByMargin;
-    for (int l = 0; l < level; ++l)
-        x += groupByItemWidth(l) + GroupByMargin;
-    return QRect(x, GroupByMargin + level * (height / 2), groupByItemWidth(level), height);
-}
-
-void GridBandedTableView::paintGroupByBox(QPainter &p) const
-{
-    const QRect box = m_layout.groupByBoxRect();
-    if (box.height() <= 0)
-        return;
-    p.fillRect(box, palette().color(QPalette::Dark));
-    const int levels = int(m_controller->groupKeys().size());
-    if (levels == 0) {
-        p.setFont(font());
-        p.setPen(palette().color(QPalette::Light));
-        p.drawText(box.adjusted(GroupByMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   ComponentTexts::text(GridTexts::GroupByBoxHint));
-        return;
-    }
-    for (int l = 0; l < levels; ++l) {
-        const QRect r = groupByItemRect(l);
-        const GridColumn *column = groupedColumn(l);
-        const GridStyle *style = column ? headerStyleOf(column) : nullptr;
-        if (l > 0) {
-            const QRect prev = groupByItemRect(l - 1);
-            p.setPen(palette().color(QPalette::Shadow));
-            p.drawLine(prev.left() + 8, prev.bottom(), prev.left() + 8, r.center().y());
-            p.drawLine(prev.left() + 8, r.center().y(), r.left(), r.center().y());
-        }
-        p.fillRect(r, style && style->background().isValid() ? style->background() : palette().color(QPalette::Button));
-        drawRaised(p, r, palette());
-        p.setFont(style && style->hasFont() ? style->font() : font());
-        const QColor fore = style && style->textColor().isValid() ? style->textColor() : palette().color(QPalette::ButtonText);
-        p.setPen(fore);
-        p.drawText(r.adjusted(4, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   column ? column->displayCaption() : QString());
-        drawSortArrow(p, r, m_controller->groupKeys()[size_t(l)].order, fore);
-    }
-}
-
-void GridBandedTableView::paintDrag(QPainter &p) const
-{
-    if (!m_drag.dragging)
-        return;
-    QString caption;
-    if (m_drag.kind == Press::ColumnHeader)
-        caption = headerCaptionOf(m_drag.index);
-    else if (m_drag.kind == Press::GroupItem)
-        caption = groupedColumn(m_drag.index) ? groupedColumn(m_drag.index)->displayCaption() : QString();
-    else if (m_drag.kind == Press::BandHeader)
-        caption = m_bands[size_t(m_drag.index)]->caption();
-    const QFontMetrics fm(font());
-    const QRect r(m_drag.pos - QPoint(10, 8), QSize(std::min(fm.horizontalAdvance(caption) + 12, 300), fm.height() + 6));
-    p.setOpacity(0.75);
-    p.fillRect(r, palette().color(QPalette::Button));
-    p.setPen(palette().color(QPalette::Shadow));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    p.setPen(palette().color(QPalette::ButtonText));
-    p.setFont(font());
-    p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
-    p.setOpacity(1.0);
+    ensureLayout();
+    return GridPainter::groupByItemRect(m_layout, look(), m_columns, groupedColumnIndexes(), level);
 }
 
 // --- keyboard --------------------------------------------------------------------------------
@@ -931,92 +627,125 @@ void GridBandedTableView::deleteFocused()
     m_controller->table()->remove();
 }
 
-void GridBandedTableView::toggleGroup(int row, int expand)
+void GridBandedTableView::changeGroupRow(int row, GroupChange change)
 {
     if (row < 0 || m_controller->rowKind(row) != GridDataController::RowKind::Group)
         return;
     const int group = m_controller->rowGroup(row);
-    const bool open = expand < 0 ? !m_controller->isGroupExpanded(group) : expand == 1;
+    const bool open = change == GroupChange::Toggle ? !m_controller->isGroupExpanded(group) : change == GroupChange::Expand;
     m_controller->setGroupExpanded(group, open);
     const int newRow = m_controller->rowOfGroup(group);
     if (newRow >= 0)
         m_controller->setFocusedRow(newRow);
 }
 
+GridBandedTableView::CursorAction GridBandedTableView::keyAction(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier))
+        return CursorAction::ContextMenu;
+    if (key == Qt::Key_Left && mods == Qt::ControlModifier)
+        return CursorAction::PreviousColumn;
+    if (key == Qt::Key_Right && mods == Qt::ControlModifier)
+        return CursorAction::NextColumn;
+    if (key == Qt::Key_Down && mods == Qt::AltModifier)
+        return CursorAction::FilterDropDown;
+    // Other modifiers change nothing of what these keys do.
+    switch (key) {
+    case Qt::Key_Up: return CursorAction::Up;
+    case Qt::Key_Down: return CursorAction::Down;
+    case Qt::Key_PageUp: return CursorAction::PageUp;
+    case Qt::Key_PageDown: return CursorAction::PageDown;
+    case Qt::Key_Home: return CursorAction::Home;
+    case Qt::Key_End: return CursorAction::End;
+    case Qt::Key_Plus: return CursorAction::Expand;
+    case Qt::Key_Minus: return CursorAction::Collapse;
+    case Qt::Key_Right: return CursorAction::Right;
+    case Qt::Key_Left: return CursorAction::Left;
+    case Qt::Key_Delete: return CursorAction::Delete;
+    case Qt::Key_Insert: return CursorAction::Insert;
+    default: return CursorAction::None;
+    }
+}
+
+GridBandedTableView::Destination GridBandedTableView::moveCursor(CursorAction action) const
+{
+    using Kind = Destination::Kind;
+    const int row = m_controller->focusedRow();
+    const bool onGroup = row >= 0 && m_controller->rowKind(row) == GridDataController::RowKind::Group;
+    switch (action) {
+    case CursorAction::Up: return {Kind::Row, row - 1};
+    case CursorAction::Down: return {Kind::Row, row + 1};
+    case CursorAction::PageUp: return {Kind::Row, row - visibleRowCount()};
+    case CursorAction::PageDown: return {Kind::Row, row + visibleRowCount()};
+    case CursorAction::Home: return {Kind::Row, 0};
+    case CursorAction::End: return {Kind::Row, m_controller->rowCount() - 1};
+    case CursorAction::Expand: return onGroup ? Destination{Kind::ExpandGroup, row} : Destination{};
+    case CursorAction::Collapse: return onGroup ? Destination{Kind::CollapseGroup, row} : Destination{};
+    case CursorAction::Right: return onGroup ? Destination{Kind::ExpandGroup, row} : Destination{Kind::ScrollRight};
+    case CursorAction::Left: {
+        if (onGroup && m_controller->isGroupExpanded(m_controller->rowGroup(row)))
+            return {Kind::CollapseGroup, row};
+        if (row < 0 || m_controller->groupCount() == 0)
+            return {Kind::ScrollLeft};
+        // To the group this row belongs to.
+        const int group = onGroup ? m_controller->groupParent(m_controller->rowGroup(row)) : m_controller->rowGroup(row);
+        return group >= 0 ? Destination{Kind::Row, m_controller->rowOfGroup(group)} : Destination{};
+    }
+    case CursorAction::PreviousColumn:
+    case CursorAction::NextColumn: {
+        // The focused column steps through the shown columns in their order on screen.
+        const std::vector<int> shown = gridLayout().shownColumns();
+        const auto at = std::find(shown.begin(), shown.end(), focusedColumn());
+        if (at == shown.end())
+            return {};
+        if (action == CursorAction::NextColumn)
+            return std::next(at) != shown.end() ? Destination{Kind::Column, *std::next(at)} : Destination{};
+        return at != shown.begin() ? Destination{Kind::Column, *std::prev(at)} : Destination{};
+    }
+    default: return {};
+    }
+}
+
+void GridBandedTableView::goTo(const Destination &destination)
+{
+    using Kind = Destination::Kind;
+    switch (destination.kind) {
+    case Kind::Stay: break;
+    case Kind::Row: moveFocus(destination.index); break;
+    case Kind::ExpandGroup: changeGroupRow(destination.index, GroupChange::Expand); break;
+    case Kind::CollapseGroup: changeGroupRow(destination.index, GroupChange::Collapse); break;
+    case Kind::ScrollLeft: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Kind::ScrollRight: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Kind::Column: m_focusedColumn = destination.index; break;
+    }
+}
+
 void GridBandedTableView::keyPressEvent(QKeyEvent *event)
 {
-    const int row = m_controller->focusedRow();
-    const int last = m_controller->rowCount() - 1;
-    const bool onGroup = row >= 0 && m_controller->rowKind(row) == GridDataController::RowKind::Group;
-    const int page = visibleRowCount();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+    const CursorAction action = keyAction(event->key(), event->modifiers());
+    switch (action) {
+    case CursorAction::None:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    case CursorAction::ContextMenu:
         showContextMenu();
-        event->accept();
-        return;
-    }
-    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && mods == Qt::ControlModifier) {
-        // The focused column steps through the shown columns in their order on screen.
-        const std::vector<int> shown = GridViewAccessible::shownColumns(this);
-        const auto at = std::find(shown.begin(), shown.end(), focusedColumn());
-        if (at != shown.end()) {
-            const auto next = event->key() == Qt::Key_Right ? std::next(at) : at;
-            if (event->key() == Qt::Key_Right ? next != shown.end() : at != shown.begin())
-                m_focusedColumn = event->key() == Qt::Key_Right ? *next : *std::prev(at);
-        }
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Down && mods == Qt::AltModifier) {
+        break;
+    case CursorAction::FilterDropDown:
         if (focusedColumn() >= 0)
             showFilterDropDown(focusedColumn());
-        event->accept();
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Up: moveFocus(row - 1); break;
-    case Qt::Key_Down: moveFocus(row + 1); break;
-    case Qt::Key_PageUp: moveFocus(row - page); break;
-    case Qt::Key_PageDown: moveFocus(row + page); break;
-    case Qt::Key_Home: moveFocus(0); break;
-    case Qt::Key_End: moveFocus(last); break;
-    case Qt::Key_Plus:
-        if (onGroup)
-            toggleGroup(row, 1);
         break;
-    case Qt::Key_Minus:
-        if (onGroup)
-            toggleGroup(row, 0);
-        break;
-    case Qt::Key_Right:
-        if (onGroup)
-            toggleGroup(row, 1);
-        else
-            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case Qt::Key_Left:
-        if (onGroup && m_controller->isGroupExpanded(m_controller->rowGroup(row))) {
-            toggleGroup(row, 0);
-        } else if (row >= 0 && m_controller->groupCount() > 0) {
-            // To the group this row belongs to.
-            const int group = onGroup ? m_controller->groupParent(m_controller->rowGroup(row)) : m_controller->rowGroup(row);
-            if (group >= 0)
-                moveFocus(m_controller->rowOfGroup(group));
-        } else {
-            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        }
-        break;
-    case Qt::Key_Delete:
+    case CursorAction::Delete:
         if (m_options.deleting)
             CommandGuard::run([this] { deleteFocused(); });
         break;
-    case Qt::Key_Insert:
+    case CursorAction::Insert:
         if (m_options.inserting && m_controller->table() && m_controller->table()->isActive())
             CommandGuard::run([this] { m_controller->table()->append(); });
         break;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        goTo(moveCursor(action));
+        break;
     }
     event->accept();
 }
@@ -1075,80 +804,73 @@ bool GridBandedTableView::viewportEvent(QEvent *event)
 void GridBandedTableView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    const int clicked = columnAt(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    const int clicked = columnAt(pos);
     if (clicked >= 0)
         m_focusedColumn = clicked;
     if (event->button() != Qt::LeftButton)
         return;
-    relayout();
-    const QPoint pos = event->position().toPoint();
-    m_drag = Drag();
-    m_drag.start = m_drag.pos = pos;
-    m_drag.modifiers = event->modifiers();
-
+    ensureLayout();
+    m_drag = GridHeaderDrag();
     if (m_layout.groupByBoxRect().contains(pos)) {
         for (int l = 0; l < int(m_controller->groupKeys().size()); ++l) {
-            if (groupByItemRect(l).contains(pos)) {
-                m_drag.kind = Press::GroupItem;
-                m_drag.index = l;
-            }
+            if (groupByItemRect(l).contains(pos))
+                m_drag.pressGroupItem(l, pos);
         }
-        return;
-    }
-    if (quickCustomizationButtonRect().contains(pos)) {
+    } else if (quickCustomizationButtonRect().contains(pos)) {
         showQuickCustomization();
+    } else if (pos.y() < m_layout.rowsTop()) {
+        pressHeaders(pos, event->modifiers());
+    } else {
+        pressRows(pos);
+    }
+}
+
+void GridBandedTableView::pressHeaders(QPoint pos, Qt::KeyboardModifiers modifiers)
+{
+    int hit = m_options.columnSizing ? m_layout.columnEdgeAt(pos) : -1;
+    if (hit >= 0) {
+        std::vector<int> lineWidths(m_columns.size(), -1);
+        const GridColumn *sized = m_columns[size_t(hit)];
+        for (int c = 0; c < columnCount(); ++c) {
+            const GridColumn *other = m_columns[size_t(c)];
+            if (!m_layout.columnHeaderRect(c).isEmpty() && other->bandIndex() == sized->bandIndex()
+                && other->lineIndex() == sized->lineIndex())
+                lineWidths[size_t(c)] = m_layout.columnPixelWidth(c);
+        }
+        m_drag.pressColumnEdge(hit, std::move(lineWidths), pos);
         return;
     }
-    if (pos.y() < m_layout.rowsTop()) {
-        int hit = m_options.columnSizing ? m_layout.columnEdgeAt(pos) : -1;
-        if (hit >= 0) {
-            m_drag.kind = Press::ColumnEdge;
-            m_drag.index = hit;
-            m_drag.startWidth = m_layout.columnPixelWidth(hit);
-            m_drag.lineWidths.assign(m_columns.size(), -1);
-            const GridColumn *sized = m_columns[size_t(hit)];
-            for (int c = 0; c < columnCount(); ++c) {
-                const GridColumn *other = m_columns[size_t(c)];
-                if (!m_layout.columnHeaderRect(c).isEmpty() && other->bandIndex() == sized->bandIndex()
-                    && other->lineIndex() == sized->lineIndex())
-                    m_drag.lineWidths[size_t(c)] = m_layout.columnPixelWidth(c);
-            }
-            return;
-        }
-        hit = m_options.bandSizing ? m_layout.bandEdgeAt(pos) : -1;
-        if (hit >= 0) {
-            m_drag.kind = Press::BandEdge;
-            m_drag.index = hit;
-            m_drag.startWidth = m_bands[size_t(hit)]->width();
-            return;
-        }
-        hit = m_layout.columnHeaderAt(pos);
-        if (hit >= 0 && filterButtonRect(hit).contains(pos)) {
-            showFilterDropDown(hit);
-            return;
-        }
-        if (hit >= 0) {
-            m_drag.kind = Press::ColumnHeader;
-            m_drag.index = hit;
-            return;
-        }
-        hit = m_layout.bandHeaderAt(pos);
-        if (hit >= 0) {
-            m_drag.kind = Press::BandHeader;
-            m_drag.index = hit;
-        }
+    hit = m_options.bandSizing ? m_layout.bandEdgeAt(pos) : -1;
+    if (hit >= 0) {
+        m_drag.pressBandEdge(hit, m_bands[size_t(hit)]->width(), pos);
         return;
     }
+    hit = m_layout.columnHeaderAt(pos);
+    if (hit >= 0 && filterButtonRect(hit).contains(pos)) {
+        showFilterDropDown(hit);
+        return;
+    }
+    if (hit >= 0) {
+        m_drag.pressColumn(hit, pos, modifiers);
+        return;
+    }
+    hit = m_layout.bandHeaderAt(pos);
+    if (hit >= 0)
+        m_drag.pressBand(hit, pos);
+}
+
+void GridBandedTableView::pressRows(QPoint pos)
+{
     for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
         if (pos.y() < g.top || pos.y() >= g.top + g.height)
             continue;
         switch (m_controller->rowKind(g.row)) {
         case GridDataController::RowKind::Group:
-            if (groupExpandButtonRect(g.row).adjusted(-2, -2, 2, 2).contains(pos)) {
-                toggleGroup(g.row, -1);
-                return;
-            }
-            moveFocus(g.row);
+            if (groupExpandButtonRect(g.row).adjusted(-2, -2, 2, 2).contains(pos))
+                changeGroupRow(g.row, GroupChange::Toggle);
+            else
+                moveFocus(g.row);
             return;
         case GridDataController::RowKind::Record:
             moveFocus(g.row);
@@ -1161,7 +883,7 @@ void GridBandedTableView::mousePressEvent(QMouseEvent *event)
 
 void GridBandedTableView::updateCursorShape(QPoint pos)
 {
-    relayout();
+    ensureLayout();
     const bool edge = pos.y() < m_layout.rowsTop() && pos.y() >= m_layout.headerTop()
                    && ((m_options.columnSizing && m_layout.columnEdgeAt(pos) >= 0)
                        || (m_options.bandSizing && m_layout.bandEdgeAt(pos) >= 0));
@@ -1171,23 +893,30 @@ void GridBandedTableView::updateCursorShape(QPoint pos)
 void GridBandedTableView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_drag.kind == Press::None) {
+    if (m_drag.state() == GridHeaderDrag::State::Idle) {
         updateCursorShape(pos);
         return;
     }
-    m_drag.pos = pos;
-    const int dx = pos.x() - m_drag.start.x();
-    switch (m_drag.kind) {
-    case Press::ColumnEdge: resizeColumn(m_drag.startWidth + dx); return;
-    case Press::BandEdge: resizeBand(m_drag.startWidth + dx); return;
-    case Press::ColumnHeader:
-    case Press::BandHeader:
-    case Press::GroupItem:
-        if (!m_drag.dragging && (pos - m_drag.start).manhattanLength() >= QApplication::startDragDistance())
-            m_drag.dragging = true;
+    const GridHeaderDrag::Step step = m_drag.move(pos, QApplication::startDragDistance());
+    switch (step.kind) {
+    case GridHeaderDrag::Step::Kind::None:
+        break;
+    case GridHeaderDrag::Step::Kind::Repaint:
         viewport()->update();
-        return;
-    case Press::None: return;
+        break;
+    case GridHeaderDrag::Step::Kind::SizeColumns: {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (step.columnWidths[size_t(c)] >= 0)
+                m_columns[size_t(c)]->setWidth(step.columnWidths[size_t(c)]);
+        }
+        const GridColumn *column = m_columns[size_t(m_drag.index())];
+        if (column->bandIndex() < bandCount())
+            m_bands[size_t(column->bandIndex())]->setWidth(step.bandWidth);
+        break;
+    }
+    case GridHeaderDrag::Step::Kind::SizeBand:
+        m_bands[size_t(m_drag.index())]->setWidth(step.bandWidth);
+        break;
     }
 }
 
@@ -1195,33 +924,21 @@ void GridBandedTableView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const Drag drag = m_drag;
-    m_drag = Drag();
+    const GridHeaderDrag::Outcome outcome = m_drag.release();
     const QPoint pos = event->position().toPoint();
-    relayout();
-    if (drag.dragging) {
-        if (drag.kind == Press::ColumnHeader) {
-            dropColumn(drag.index, pos);
-        } else if (drag.kind == Press::BandHeader) {
-            dropBand(drag.index, pos);
-        } else if (drag.kind == Press::GroupItem) {
-            GridColumn *column = groupedColumn(drag.index);
-            if (column) {
-                // Dragged within the box it changes level; anywhere else it leaves the grouping.
-                if (m_layout.groupByBoxRect().contains(pos)) {
-                    groupByColumn(column, groupLevelAt(pos));
-                } else {
-                    ungroupColumn(column);
-                    if (pos.y() >= m_layout.headerTop() && pos.y() < m_layout.rowsTop())
-                        dropColumn(int(std::find(m_columns.begin(), m_columns.end(), column) - m_columns.begin()), pos);
-                }
-            }
-        }
-    } else if (drag.kind == Press::ColumnHeader) {
-        sortByColumn(m_columns[size_t(drag.index)], drag.modifiers);
-    } else if (drag.kind == Press::GroupItem) {
-        if (GridColumn *column = groupedColumn(drag.index))
+    ensureLayout();
+    switch (outcome.kind) {
+    case GridHeaderDrag::Outcome::Kind::None: break;
+    case GridHeaderDrag::Outcome::Kind::ClickColumn:
+        sortByColumn(m_columns[size_t(outcome.index)], outcome.modifiers);
+        break;
+    case GridHeaderDrag::Outcome::Kind::ClickGroupItem:
+        if (GridColumn *column = groupedColumn(outcome.index))
             m_controller->changeSort(column->field(), GridDataController::SortChange::Replace);
+        break;
+    case GridHeaderDrag::Outcome::Kind::DropColumn: dropColumn(outcome.index, pos); break;
+    case GridHeaderDrag::Outcome::Kind::DropBand: dropBand(outcome.index, pos); break;
+    case GridHeaderDrag::Outcome::Kind::DropGroupItem: dropGroupItem(outcome.index, pos); break;
     }
     viewport()->update();
 }
@@ -1229,132 +946,159 @@ void GridBandedTableView::mouseReleaseEvent(QMouseEvent *event)
 void GridBandedTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Double clicks open nothing; on a group row they open or close it.
-    relayout();
+    ensureLayout();
     const QPoint pos = event->position().toPoint();
     for (const GridLayout::RowGeometry &g : rowsOnScreen()) {
         if (pos.y() >= g.top && pos.y() < g.top + g.height
             && m_controller->rowKind(g.row) == GridDataController::RowKind::Group
             && !groupExpandButtonRect(g.row).adjusted(-2, -2, 2, 2).contains(pos))
-            toggleGroup(g.row, -1);
+            changeGroupRow(g.row, GroupChange::Toggle);
     }
 }
 
-// --- moving and sizing -----------------------------------------------------------------------
+// --- moving columns and bands ----------------------------------------------------------------
 
 void GridBandedTableView::dropColumn(int column, QPoint pos)
 {
-    GridColumn *moved = m_columns[size_t(column)];
     if (m_layout.groupByBoxRect().contains(pos)) {
         if (m_options.grouping)
-            groupByColumn(moved, groupLevelAt(pos));
+            groupByColumn(m_columns[size_t(column)], groupLevelAt(pos));
         return;
     }
-    const int linesTop = m_layout.headerTop() + m_layout.metrics().bandHeaderHeight;
-    if (!m_options.columnMoving || pos.y() < linesTop || pos.y() >= m_layout.rowsTop())
+    if (!m_options.columnMoving)
         return;
-    const int line = std::clamp((pos.y() - linesTop) / std::max(1, m_layout.metrics().headerLineHeight), 0,
-                                m_layout.lineCount() - 1);
-    int band = -1;
-    for (int b = 0; b < m_layout.bandCount() && band < 0; ++b) {
-        const QRect r = m_layout.bandRect(b, linesTop, 1);
-        if (!r.isEmpty() && pos.x() >= r.left() && pos.x() <= r.right()
-            && (m_layout.isFixedBand(b) || pos.x() >= m_layout.fixedRight()))
-            band = b;
-    }
-    if (band < 0)
-        return;
-    // Before the first column of the line whose middle is right of the drop.
-    int place = -1;
-    int best = INT_MAX;
-    for (int c = 0; c < columnCount(); ++c) {
-        const GridColumn *other = m_columns[size_t(c)];
-        const QRect r = m_layout.columnHeaderRect(c);
-        if (c == column || r.isEmpty() || other->bandIndex() != band || other->lineIndex() != line)
-            continue;
-        if (r.center().x() > pos.x() && r.left() < best) {
-            best = r.left();
-            place = other->place();
-        }
-    }
-    moveColumn(column, band, line, place);
-}
-
-void GridBandedTableView::moveColumn(int column, int band, int line, int place)
-{
-    GridColumn *moved = m_columns[size_t(column)];
-    const auto lineOf = [this, moved](int b, int l) {
-        std::vector<GridColumn *> cols;
-        for (GridColumn *c : m_columns) {
-            if (c != moved && c->bandIndex() == b && c->lineIndex() == l)
-                cols.push_back(c);
-        }
-        std::stable_sort(cols.begin(), cols.end(), [](const GridColumn *x, const GridColumn *y) { return x->place() < y->place(); });
-        return cols;
-    };
-    const int oldBand = moved->bandIndex();
-    const int oldLine = moved->lineIndex();
-    std::vector<GridColumn *> target = lineOf(band, line);
-    auto at = place < 0 ? target.end()
-                        : std::find_if(target.begin(), target.end(), [place](const GridColumn *c) { return c->place() >= place; });
-    target.insert(at, moved);
-    for (size_t i = 0; i < target.size(); ++i)
-        target[i]->setPosition(band, line, int(i));
-    if (oldBand != band || oldLine != line) {
-        const std::vector<GridColumn *> source = lineOf(oldBand, oldLine);
-        for (size_t i = 0; i < source.size(); ++i)
-            source[i]->setPlace(int(i));
-    }
+    const GridColumnArranger arranger(m_layout, m_columns);
+    if (const std::optional<GridColumnArranger::Place> place = arranger.columnDrop(column, pos))
+        arranger.moveColumn(column, *place);
 }
 
 void GridBandedTableView::dropBand(int band, QPoint pos)
 {
-    if (!m_options.bandMoving || pos.y() < m_layout.headerTop() || pos.y() >= m_layout.rowsTop())
+    if (!m_options.bandMoving)
         return;
-    int target = -1;
-    for (int b = 0; b < m_layout.bandCount(); ++b) {
-        const QRect r = m_layout.bandHeaderRect(b);
-        if (!r.isEmpty() && pos.x() >= r.left() && pos.x() <= r.right())
-            target = b;
-    }
-    if (target < 0 || target == band || m_layout.isFixedBand(target) != m_layout.isFixedBand(band))
+    const std::vector<int> order = GridColumnArranger(m_layout, m_columns).bandOrderAfterDrop(band, pos);
+    if (order.empty())
         return;
-    const bool after = pos.x() > m_layout.bandHeaderRect(target).center().x();
-    std::vector<GridBand *> order = m_bands;
-    GridBand *moved = order[size_t(band)];
-    order.erase(order.begin() + band);
-    auto at = std::find(order.begin(), order.end(), m_bands[size_t(target)]);
-    order.insert(after ? at + 1 : at, moved);
     // Columns follow their band to its new index.
     std::vector<int> newIndex(m_bands.size());
-    for (size_t b = 0; b < m_bands.size(); ++b)
-        newIndex[b] = int(std::find(order.begin(), order.end(), m_bands[b]) - order.begin());
-    m_bands = order;
+    std::vector<GridBand *> bands;
+    for (size_t i = 0; i < order.size(); ++i) {
+        bands.push_back(m_bands[size_t(order[i])]);
+        newIndex[size_t(order[i])] = int(i);
+    }
+    m_bands = std::move(bands);
     for (GridColumn *c : m_columns) {
         if (c->bandIndex() < int(newIndex.size()))
             c->setBandIndex(newIndex[size_t(c->bandIndex())]);
     }
-    scheduleLayout();
+    relayoutNow();
 }
 
-void GridBandedTableView::resizeColumn(int pixelWidth)
+void GridBandedTableView::dropGroupItem(int level, QPoint pos)
 {
-    // The other columns of the line keep their size on screen; the band grows or shrinks.
-    const int sized = m_drag.index;
-    const int width = std::max(pixelWidth, 8);
-    int total = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-        const int w = c == sized ? width : m_drag.lineWidths[size_t(c)];
-        if (w < 0)
-            continue;
-        total += w;
-        m_columns[size_t(c)]->setWidth(w);
+    GridColumn *column = groupedColumn(level);
+    if (!column)
+        return;
+    // Dragged within the box it changes level; anywhere else it leaves the grouping.
+    if (m_layout.groupByBoxRect().contains(pos)) {
+        groupByColumn(column, groupLevelAt(pos));
+        return;
     }
-    const GridColumn *column = m_columns[size_t(sized)];
-    if (column->bandIndex() < bandCount())
-        m_bands[size_t(column->bandIndex())]->setWidth(total);
+    ungroupColumn(column);
+    if (pos.y() >= m_layout.headerTop() && pos.y() < m_layout.rowsTop())
+        dropColumn(indexOf(column), pos);
 }
 
-void GridBandedTableView::resizeBand(int pixelWidth)
+// --- filtering, through the view's filter ----------------------------------------------------
+
+const FilterCriteria &GridBandedTableView::filterCriteria() const
 {
-    m_bands[size_t(m_drag.index)]->setWidth(std::max(pixelWidth, 16));
+    return m_filter->criteria();
+}
+
+void GridBandedTableView::setFilterCriteria(const FilterCriteria &criteria)
+{
+    m_filter->setCriteria(criteria);
+}
+
+bool GridBandedTableView::isFilterEnabled() const
+{
+    return m_filter->isEnabled();
+}
+
+void GridBandedTableView::setFilterEnabled(bool enabled)
+{
+    m_filter->setEnabled(enabled);
+}
+
+const FilterValueSource *GridBandedTableView::filterSource() const
+{
+    return m_filter->source();
+}
+
+int GridBandedTableView::filterColumnOf(const GridColumn *column) const
+{
+    return m_filter->sourceColumnOf(column);
+}
+
+bool GridBandedTableView::isColumnFiltered(const GridColumn *column) const
+{
+    return m_filter->isColumnFiltered(column);
+}
+
+QString GridBandedTableView::filterText() const
+{
+    return m_filter->text();
+}
+
+FilterCompileOptions GridBandedTableView::filterCompileOptions() const
+{
+    return m_filter->compileOptions();
+}
+
+FilterValueFormatter GridBandedTableView::filterValueFormatter() const
+{
+    return m_filter->valueFormatter();
+}
+
+GridFilterDropDown *GridBandedTableView::filterDropDown() const
+{
+    return m_filterCommands->dropDown();
+}
+
+void GridBandedTableView::showFilterDropDown(int column)
+{
+    m_filterCommands->showDropDown(column);
+}
+
+GridFilterBox *GridBandedTableView::filterBox() const
+{
+    return m_filterCommands->box();
+}
+
+void GridBandedTableView::showCustomFilterDialog(int column)
+{
+    m_filterCommands->showCustomDialog(column);
+}
+
+void GridBandedTableView::showFilterBuilder()
+{
+    m_filterCommands->showBuilder();
+}
+
+void GridBandedTableView::setFilterFileChooser(FilterFileChooser chooser)
+{
+    m_filterCommands->setFileChooser(std::move(chooser));
+}
+
+void GridBandedTableView::placeFilterBox()
+{
+    GridFilterBox *box = m_filterCommands->box();
+    const int height = box->isVisibleTo(this) ? box->sizeHint().height() : 0;
+    setViewportMargins(0, 0, 0, height);
+    if (height > 0) {
+        const QRect vp = viewport()->geometry();
+        box->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), height);
+        box->raise();
+    }
 }

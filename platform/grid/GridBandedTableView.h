@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/grid/GridDataController.h"
+#include "platform/grid/GridHeaderDrag.h"
 #include "platform/grid/GridLayout.h"
+#include "platform/grid/GridLook.h"
 #include "platform/grid/GridStyle.h"
 #include "platform/grid/GridSummaryGroup.h"
 #include "platform/grid/GridViewOptions.h"
@@ -20,15 +22,17 @@ class GridBand;
 class GridColumn;
 class GridContextMenu;
 class GridFilterBox;
+class GridFilterCommands;
 class GridFilterDropDown;
-class GridFilterSource;
 class GridQuickCustomizationPopup;
-class FilterPredicate;
+class GridViewFilter;
 class FilterValueSource;
 
 // A data-bound banded table view: bands of columns, every record several lines deep, headers that
-// sort, a group-by box, group rows and footers, the indicator with its column list. It paints from
-// a GridLayout and the rows of its GridDataController, and only what is on screen.
+// sort, a group-by box, group rows and footers, the indicator with its column list. It owns the
+// pieces - the rows (GridDataController), the geometry (GridLayout), the look (GridLook), the
+// painting (GridPainter), the header drag (GridHeaderDrag) with GridColumnArranger, the filter
+// (GridViewFilter) and its controls (GridFilterCommands) - and itself scrolls and takes the keys. Only what is on screen is laid out and painted.
 class GridBandedTableView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -86,6 +90,8 @@ public:
 
     // Geometry as last laid out, for whoever needs to hit a part of the view.
     const GridLayout &gridLayout() const;
+    // The font and colours of every part, as the view's styles, font and palette give them now.
+    GridLook look() const;
     int topRow() const { return m_topRow; }
     void setTopRow(int row);
     // The rows on screen now with their tops and heights.
@@ -99,11 +105,11 @@ public:
     // Filtering. Conditions name columns by their number in filterSource(): the view's columns
     // bound to a field, in declared order. The filter box shows while a filter is set; switched
     // off, the filter stays but lets every record through.
-    const FilterCriteria &filterCriteria() const { return m_filter; }
+    const FilterCriteria &filterCriteria() const;
     // Throws DataError when the criteria do not fit the columns; the filter then stays as it was.
     void setFilterCriteria(const FilterCriteria &criteria);
     void clearFilter() { setFilterCriteria(FilterCriteria()); }
-    bool isFilterEnabled() const { return m_filterEnabled; }
+    bool isFilterEnabled() const;
     void setFilterEnabled(bool enabled);
     // Null while the view is not bound to a table.
     const FilterValueSource *filterSource() const;
@@ -117,14 +123,14 @@ public:
     // Filter buttons sit at the right of every column header, always shown; a filtered column's
     // button is drawn pressed and coloured.
     QRect filterButtonRect(int column) const;
-    GridFilterDropDown *filterDropDown() const { return m_filterDropDown; }
+    GridFilterDropDown *filterDropDown() const;
     void showFilterDropDown(int column);
-    GridFilterBox *filterBox() const { return m_filterBox; }
+    GridFilterBox *filterBox() const;
     // Modal; they return when closed.
     void showCustomFilterDialog(int column);
     void showFilterBuilder();
     // Replaces the builder's file dialogs, for tests.
-    void setFilterFileChooser(FilterFileChooser chooser) { m_fileChooser = std::move(chooser); }
+    void setFilterFileChooser(FilterFileChooser chooser);
 
     QString cellText(int row, const GridColumn *column) const;
     QString groupRowText(int group) const;
@@ -154,60 +160,47 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    enum class Press { None, ColumnHeader, BandHeader, GroupItem, ColumnEdge, BandEdge };
-    struct Drag
-    {
-        Press kind = Press::None;
-        int index = -1;
-        QPoint start;
-        QPoint pos;
-        Qt::KeyboardModifiers modifiers;
-        bool dragging = false;
-        int startWidth = 0;
-        std::vector<int> lineWidths; // pixel widths of the line being sized
+    // What a key asks for; keyAction is the one table of keys, moveCursor decides where a move goes.
+    enum class CursorAction {
+        None, Up, Down, PageUp, PageDown, Home, End, Left, Right, Expand, Collapse,
+        PreviousColumn, NextColumn, ContextMenu, FilterDropDown, Delete, Insert,
     };
+    struct Destination
+    {
+        enum class Kind { Stay, Row, ExpandGroup, CollapseGroup, ScrollLeft, ScrollRight, Column };
+        Kind kind = Kind::Stay;
+        int index = -1; // the row or the column
+    };
+    static CursorAction keyAction(int key, Qt::KeyboardModifiers modifiers);
+    Destination moveCursor(CursorAction action) const;
+    void goTo(const Destination &destination);
+    enum class GroupChange { Expand, Collapse, Toggle };
 
     QStringList bindColumns(); // the names of the fields the table lacks
-    void scheduleLayout();
-    void relayout() const;
-    GridStyle *headerStyleOf(const GridColumn *column) const;
-    GridStyle *contentStyleOf(const GridColumn *column) const;
+    // Lays the view out again at once, after a change of bands, columns, options or styles.
+    void relayoutNow();
+    // Lays the view out only when something changed since the last time.
+    void ensureLayout() const;
     void updateScrollBars();
     int rowHeight(int row) const;
     int visibleRowCount() const;
     bool showsSelection() const;
-    int groupByItemWidth(int level) const;
+    std::vector<int> groupedColumnIndexes() const;
     int groupLevelAt(QPoint pos) const;
+    int indexOf(const GridColumn *column) const;
     void onRowsReset();
     void onFocusedRowChanged(int row);
     void moveFocus(int row);
     void deleteFocused();
-    void toggleGroup(int row, int expand); // expand: 1, 0 collapse, -1 toggle
+    void changeGroupRow(int row, GroupChange change);
+    void pressHeaders(QPoint pos, Qt::KeyboardModifiers modifiers);
+    void pressRows(QPoint pos);
     void dropColumn(int column, QPoint pos);
     void dropBand(int band, QPoint pos);
-    void moveColumn(int column, int band, int line, int place);
-    void resizeColumn(int pixelWidth);
-    void resizeBand(int pixelWidth);
+    void dropGroupItem(int level, QPoint pos);
     void updateCursorShape(QPoint pos);
-    QString headerCaptionOf(int column) const;
     int columnAt(QPoint pos) const;
-    void rebuildFilterSource();
-    void installFilter();
-    void updateFilterBox();
     void placeFilterBox();
-    void onFilterPicked(int column, int row);
-    int activeFilterRow(int column) const;
-    QList<FilterCondition> columnConditions(int sourceColumn, FilterBoolOperator &op) const;
-
-    void paintGroupByBox(QPainter &p) const;
-    void paintHeaders(QPainter &p) const;
-    void paintColumnHeader(QPainter &p, int column) const;
-    void paintRows(QPainter &p) const;
-    void paintRecord(QPainter &p, int row, int top, int height) const;
-    void paintGroupRow(QPainter &p, int row, int top, int height) const;
-    void paintFooter(QPainter &p, int row, int top, int height) const;
-    void paintIndicator(QPainter &p, int row, int top, int height) const;
-    void paintDrag(QPainter &p) const;
 
     GridDataController *m_controller;
     std::vector<GridBand *> m_bands;      // in screen order
@@ -220,19 +213,12 @@ private:
     QPointer<GridStyle> m_contentStyle;
     GridQuickCustomizationPopup *m_popup = nullptr;
     GridContextMenu *m_contextMenu = nullptr;
+    GridViewFilter *m_filter = nullptr;
+    GridFilterCommands *m_filterCommands = nullptr;
     int m_focusedColumn = -1;
-
-    FilterCriteria m_filter;
-    bool m_filterEnabled = true;
-    std::unique_ptr<GridFilterSource> m_filterSource;
-    std::vector<int> m_filterColumns;              // view column of each source column
-    std::shared_ptr<FilterPredicate> m_predicate;
-    GridFilterDropDown *m_filterDropDown = nullptr;
-    GridFilterBox *m_filterBox = nullptr;
-    FilterFileChooser m_fileChooser;
 
     mutable GridLayout m_layout;
     mutable bool m_layoutDirty = true;
     int m_topRow = 0;
-    Drag m_drag;
+    GridHeaderDrag m_drag;
 };

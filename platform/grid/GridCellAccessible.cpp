@@ -24,7 +24,7 @@ int GridCellAccessible::viewColumn() const
 {
     if (!m_view)
         return -1;
-    const std::vector<int> shown = GridViewAccessible::shownColumns(m_view);
+    const std::vector<int> shown = m_view->gridLayout().shownColumns();
     return m_column < int(shown.size()) ? shown[size_t(m_column)] : -1;
 }
 
@@ -130,7 +130,7 @@ QList<QAccessibleInterface *> GridCellAccessible::columnHeaderCells() const
 
 int GridCellAccessible::columnExtent() const
 {
-    return isGroupCell() && m_view ? int(GridViewAccessible::shownColumns(m_view).size()) : 1;
+    return isGroupCell() && m_view ? int(m_view->gridLayout().shownColumns().size()) : 1;
 }
 
 QAccessibleInterface *GridCellAccessible::table() const

@@ -2,7 +2,6 @@
 
 #include "GridBandedTableView.h"
 #include "GridColumn.h"
-#include "GridViewAccessible.h"
 
 #include "platform/editors/CommandGuard.h"
 #include "platform/texts/ComponentTexts.h"
@@ -18,7 +17,7 @@ GridContextMenu::GridContextMenu(GridBandedTableView *view) : QMenu(view), m_vie
 
 std::vector<int> GridContextMenu::columnsFocusedFirst() const
 {
-    std::vector<int> columns = GridViewAccessible::shownColumns(m_view);
+    std::vector<int> columns = m_view->gridLayout().shownColumns();
     const auto focused = std::find(columns.begin(), columns.end(), m_view->focusedColumn());
     if (focused != columns.end())
         std::rotate(columns.begin(), focused, focused + 1);

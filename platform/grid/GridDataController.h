@@ -23,7 +23,7 @@ class MemTable;
 //
 // One rule, kept here alone: the table's current record is the record of the focused row. A
 // focused group row, or no row at all, means there is no current record for the commands
-// (currentRecordId() is NoRecord). Every change (filter, sort, grouping, expansion, a post, a
+// (focusedRecordId() is NoRecord). Every change (filter, sort, grouping, expansion, a post, a
 // delete, a cursor moved from outside) ends in refocus(), which puts the focus on a listed row and
 // the cursor on its record.
 class GridDataController : public QObject, private DataLink
@@ -96,9 +96,8 @@ public:
     int focusedRow() const { return m_focusedRow; }
     // Focusing a record row moves the table's cursor to it; a footer row passes the focus on.
     void setFocusedRow(int row);
-    quint32 focusedRecordId() const;
     // The record the commands act on: the focused row's, or NoRecord on a group row or with no rows.
-    quint32 currentRecordId() const { return focusedRecordId(); }
+    quint32 focusedRecordId() const;
     bool hasCurrentRecord() const { return focusedRecordId() != Bookmark::NoRecord; }
 
     const GridTextCollator &collator() const { return m_collator; }

@@ -30,7 +30,7 @@ int GridHeaderAccessible::bandCount() const
 
 int GridHeaderAccessible::columnCount() const
 {
-    return m_view && m_view->options().columnHeaders ? int(GridViewAccessible::shownColumns(m_view).size()) : 0;
+    return m_view && m_view->options().columnHeaders ? int(m_view->gridLayout().shownColumns().size()) : 0;
 }
 
 QAccessibleInterface *GridHeaderAccessible::item(Kind kind, int index) const

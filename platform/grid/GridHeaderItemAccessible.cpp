@@ -19,7 +19,7 @@ GridColumn *GridHeaderItemAccessible::column() const
         return nullptr;
     if (m_kind == Kind::GroupedColumn)
         return m_index < int(m_view->controller()->groupKeys().size()) ? m_view->groupedColumn(m_index) : nullptr;
-    const std::vector<int> shown = GridViewAccessible::shownColumns(m_view);
+    const std::vector<int> shown = m_view->gridLayout().shownColumns();
     return m_index < int(shown.size()) ? m_view->column(shown[size_t(m_index)]) : nullptr;
 }
 
@@ -52,7 +52,7 @@ QRect GridHeaderItemAccessible::rect() const
     switch (m_kind) {
     case Kind::Band: r = m_view->gridLayout().bandHeaderRect(m_index); break;
     case Kind::Column: {
-        const std::vector<int> shown = GridViewAccessible::shownColumns(m_view);
+        const std::vector<int> shown = m_view->gridLayout().shownColumns();
         r = m_view->gridLayout().columnHeaderRect(shown[size_t(m_index)]);
         break;
     }

@@ -6,7 +6,7 @@
 #include "GridControl.h"
 #include "GridDataController.h"
 #include "GridLayout.h"
-#include "GridStyle.h"
+#include "GridLook.h"
 
 #include "platform/memdata/DataError.h"
 #include "platform/texts/ComponentTexts.h"
@@ -16,7 +16,6 @@
 #include <QFontInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QPalette>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -38,13 +37,19 @@ QByteArray escaped(const QString &text)
     return text.isEmpty() ? QByteArrayLiteral("&nbsp;") : text.toHtmlEscaped().toUtf8();
 }
 
-// How one cell looks: what a style class of the page stands for.
+// How one cell looks: what a style class of the page stands for, the view's look of the part
+// it shows with the alignment of its text.
 struct Look
 {
     QFont font;
     QColor text;
     QColor background;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    Look(const GridLook::Part &part, Qt::Alignment alignment)
+        : font(part.font), text(part.text), background(part.background), alignment(alignment)
+    {
+    }
 
     QString key() const
     {
@@ -110,7 +115,7 @@ struct Piece
 class PageGeometry
 {
 public:
-    explicit PageGeometry(const GridBandedTableView *view) : m_layout(view->gridLayout())
+    explicit PageGeometry(const GridLayout &layout) : m_layout(layout)
     {
         const GridLayout::Metrics &m = m_layout.metrics();
         m_indentRight = m_layout.groupLevels() * m.groupIndent;
@@ -131,9 +136,9 @@ public:
         m_shown.resize(size_t(m_layout.columnCount()), false);
         for (int c = 0; c < m_layout.columnCount(); ++c) {
             const QRect r = m_layout.cellRect(c, 0);
-            if (r.isEmpty() || r.width() <= 0)
+            if (!m_layout.isColumnShown(c) || r.width() <= 0)
                 continue;
-            const int band = std::clamp(view->column(c)->bandIndex(), 0, std::max(m_layout.bandCount() - 1, 0));
+            const int band = m_layout.bandOf(c);
             const int left = unscrolled(band, r.left());
             m_columns[size_t(c)] = Piece{band, left, left + r.width()};
             m_shown[size_t(c)] = true;
@@ -232,7 +237,8 @@ public:
     // The geometry is taken once the groups to print are open.
     void begin()
     {
-        m_geometry = std::make_unique<PageGeometry>(m_view);
+        m_geometry = std::make_unique<PageGeometry>(m_view->gridLayout());
+        m_look = std::make_unique<GridLook>(m_view->look());
         prepareLooks();
         writeHead();
         flush();
@@ -322,33 +328,20 @@ private:
         return tag + ">";
     }
 
-    Look look(const GridStyle *style, QPalette::ColorRole back, QPalette::ColorRole fore, Qt::Alignment alignment) const
-    {
-        Look l;
-        l.font = style && style->hasFont() ? style->font() : m_view->font();
-        l.background = style && style->background().isValid() ? style->background() : m_view->palette().color(back);
-        l.text = style && style->textColor().isValid() ? style->textColor() : m_view->palette().color(fore);
-        l.alignment = alignment;
-        return l;
-    }
-
-    GridStyle *headerStyleOf(const GridColumn *c) const { return c->headerStyle() ? c->headerStyle() : m_view->headerStyle(); }
-    GridStyle *contentStyleOf(const GridColumn *c) const { return c->contentStyle() ? c->contentStyle() : m_view->contentStyle(); }
-
     void prepareLooks()
     {
         const Qt::Alignment cell = Qt::AlignLeft | Qt::AlignVCenter;
-        m_indentClass = m_styles.classOf(look(nullptr, QPalette::Base, QPalette::Text, cell));
-        m_groupClass = m_styles.classOf(look(nullptr, QPalette::Button, QPalette::ButtonText, cell));
-        m_footerGapClass = m_styles.classOf(look(nullptr, QPalette::Button, QPalette::ButtonText, cell));
-        m_footerClass = m_styles.classOf(look(m_view->footerStyle(), QPalette::Light, QPalette::Text, cell));
+        m_indentClass = m_styles.classOf(Look(m_look->background(), cell));
+        m_groupClass = m_styles.classOf(Look(m_look->button(), cell));
+        m_footerGapClass = m_styles.classOf(Look(m_look->button(), cell));
+        m_footerClass = m_styles.classOf(Look(m_look->footer(), cell));
         const QByteArray &gap = m_indentClass;
         const int lines = m_geometry->layout().lineCount();
         m_recordLines.resize(size_t(lines));
         for (int l = 0; l < lines; ++l) {
             for (const Piece &p : m_geometry->line(l)) {
                 const QByteArray cls = p.column < 0 ? gap
-                    : m_styles.classOf(look(contentStyleOf(m_view->column(p.column)), QPalette::Base, QPalette::Text, cell));
+                    : m_styles.classOf(Look(m_look->cell(p.column), cell));
                 m_recordLines[size_t(l)].push_back(Slot{p.column, cellOpen(cls, p.left, p.right)});
             }
         }
@@ -405,11 +398,11 @@ private:
                 m_buffer += cellOpen(m_groupClass, 0, indent, rows) + "&nbsp;</td>";
             indentWritten = true;
         };
-        const QByteArray buttonGap = m_styles.classOf(look(nullptr, QPalette::Button, QPalette::ButtonText, Qt::AlignLeft | Qt::AlignTop));
+        const QByteArray buttonGap = m_styles.classOf(Look(m_look->button(), Qt::AlignLeft | Qt::AlignTop));
         if (m.bandHeaderHeight > 0) {
             m_buffer += "<tr class=\"b\">";
             indentCell();
-            const QByteArray cls = m_styles.classOf(look(nullptr, QPalette::Button, QPalette::ButtonText, Qt::AlignCenter));
+            const QByteArray cls = m_styles.classOf(Look(m_look->button(), Qt::AlignCenter));
             for (const Piece &b : m_geometry->bands())
                 m_buffer += cellOpen(cls, b.left, b.right) + escaped(m_view->band(b.column)->caption()) + "</td>";
             m_buffer += "</tr>\n";
@@ -423,8 +416,7 @@ private:
                     continue;
                 }
                 const GridColumn *c = m_view->column(p.column);
-                const Look header = look(headerStyleOf(c), QPalette::Button, QPalette::ButtonText,
-                                         Qt::AlignLeft | c->headerVerticalAlignment());
+                const Look header(m_look->columnHeader(p.column), Qt::AlignLeft | c->headerVerticalAlignment());
                 m_buffer += cellOpen(m_styles.classOf(header), p.left, p.right) + escaped(c->displayCaption()) + "</td>";
             }
             m_buffer += "</tr>\n";
@@ -488,6 +480,7 @@ private:
     bool m_bodyHasRecord = false;
     QByteArray m_buffer;
     std::unique_ptr<PageGeometry> m_geometry;
+    std::unique_ptr<GridLook> m_look;
     StyleSheet m_styles;
     QByteArray m_indentClass;
     QByteArray m_groupClass;

@@ -1,6 +1,7 @@
 #include "GridLayout.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 constexpr int EdgeSlack = 3;
@@ -125,7 +126,7 @@ QRect GridLayout::bandHeaderRect(int band) const
 QRect GridLayout::columnHeaderRect(int column) const
 {
     const Column &c = m_columns[size_t(column)];
-    if (m_metrics.headerLineHeight == 0 || !c.visible || !m_bands[size_t(c.band)].visible)
+    if (m_metrics.headerLineHeight == 0 || !isColumnShown(column))
         return {};
     const int top = headerTop() + m_metrics.bandHeaderHeight + c.line * m_metrics.headerLineHeight;
     return QRect(columnLeft(column), top, m_columnWidth[size_t(column)], m_metrics.headerLineHeight);
@@ -165,10 +166,31 @@ int GridLayout::columnLeft(int column) const
 QRect GridLayout::cellRect(int column, int recordTop) const
 {
     const Column &c = m_columns[size_t(column)];
-    if (!c.visible || !m_bands[size_t(c.band)].visible)
+    if (!isColumnShown(column))
         return {};
     return QRect(columnLeft(column), recordTop + c.line * m_metrics.recordLineHeight, m_columnWidth[size_t(column)],
                  m_metrics.recordLineHeight);
+}
+
+bool GridLayout::isColumnShown(int column) const
+{
+    const Column &c = m_columns[size_t(column)];
+    return c.visible && c.band >= 0 && c.band < bandCount() && m_bands[size_t(c.band)].visible;
+}
+
+std::vector<int> GridLayout::shownColumns() const
+{
+    std::vector<int> shown;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnShown(c))
+            shown.push_back(c);
+    }
+    const auto key = [this](int c) {
+        const Column &col = m_columns[size_t(c)];
+        return std::make_tuple(!isFixedBand(col.band), col.band, col.line, col.place);
+    };
+    std::stable_sort(shown.begin(), shown.end(), [&key](int a, int b) { return key(a) < key(b); });
+    return shown;
 }
 
 QRect GridLayout::groupRowRect(int level, int top) const
@@ -185,8 +207,7 @@ QRect GridLayout::footerRowRect(int level, int top) const
 
 QRect GridLayout::footerCellRect(int column, int level, int top) const
 {
-    const Column &c = m_columns[size_t(column)];
-    if (!c.visible || !m_bands[size_t(c.band)].visible)
+    if (!isColumnShown(column))
         return {};
     const QRect row = footerRowRect(level, top);
     const int left = std::max(columnLeft(column), row.left());

@@ -85,6 +85,14 @@ public:
     QRect footerCellRect(int column, int level, int top) const;
     QRect indicatorRect(int top, int height) const;
     bool isFixedBand(int band) const { return m_bands[size_t(band)].fixedLeft; }
+
+    // Whether a column stands in the rows: visible, not grouped by, in a band that is shown. The
+    // one rule for the painter, the export and assistive technology.
+    bool isColumnShown(int column) const;
+    // The band a column stands in (one naming a band past the last stands in the last).
+    int bandOf(int column) const { return m_columns[size_t(column)].band; }
+    // The columns shown, in their order on screen: the fixed bands first, then band, line, place.
+    std::vector<int> shownColumns() const;
     // Where the scrolling bands may paint.
     QRect scrollingClip() const;
 

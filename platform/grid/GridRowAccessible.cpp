@@ -37,7 +37,7 @@ QWindow *GridRowAccessible::window() const
 
 GridCellAccessible *GridRowAccessible::cell(int column) const
 {
-    if (!isValid() || column < 0 || column >= int(GridViewAccessible::shownColumns(m_view).size()))
+    if (!isValid() || column < 0 || column >= int(m_view->gridLayout().shownColumns().size()))
         return nullptr;
     if (isGroup())
         column = 0;
@@ -58,7 +58,7 @@ int GridRowAccessible::childCount() const
 {
     if (!isValid())
         return 0;
-    const int columns = int(GridViewAccessible::shownColumns(m_view).size());
+    const int columns = int(m_view->gridLayout().shownColumns().size());
     return isGroup() ? std::min(columns, 1) : columns;
 }
 

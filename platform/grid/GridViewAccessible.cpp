@@ -1,7 +1,6 @@
 #include "GridViewAccessible.h"
 
 #include "GridBandedTableView.h"
-#include "GridBand.h"
 #include "GridCellAccessible.h"
 #include "GridColumn.h"
 #include "GridFilterBox.h"
@@ -10,7 +9,6 @@
 #include "GridRowAccessible.h"
 
 #include <algorithm>
-#include <tuple>
 
 GridViewAccessible::GridViewAccessible(GridBandedTableView *view) : QAccessibleWidget(view, QAccessible::Table) {}
 
@@ -24,26 +22,6 @@ GridViewAccessible::~GridViewAccessible()
 GridBandedTableView *GridViewAccessible::view() const
 {
     return static_cast<GridBandedTableView *>(widget());
-}
-
-std::vector<int> GridViewAccessible::shownColumns(const GridBandedTableView *view)
-{
-    std::vector<int> shown;
-    const int bands = view->bandCount();
-    for (int c = 0; c < view->columnCount(); ++c) {
-        const GridColumn *column = view->column(c);
-        if (column->isVisible() && column->bandIndex() < bands && view->band(column->bandIndex())->isVisible()
-            && view->groupLevelOf(column) < 0)
-            shown.push_back(c);
-    }
-    // Fixed bands stay at the left; then band, line and place.
-    const auto key = [view](int c) {
-        const GridColumn *column = view->column(c);
-        return std::make_tuple(view->band(column->bandIndex())->fixed() != GridBand::Fixed::Left,
-                               column->bandIndex(), column->lineIndex(), column->place());
-    };
-    std::stable_sort(shown.begin(), shown.end(), [&key](int a, int b) { return key(a) < key(b); });
-    return shown;
 }
 
 GridRowAccessible *GridViewAccessible::row(int row) const
@@ -198,7 +176,7 @@ QList<QAccessibleInterface *> GridViewAccessible::selectedCells() const
 
 QString GridViewAccessible::columnDescription(int column) const
 {
-    const std::vector<int> shown = shownColumns(view());
+    const std::vector<int> shown = view()->gridLayout().shownColumns();
     if (column < 0 || column >= int(shown.size()))
         return QString();
     return view()->column(shown[size_t(column)])->displayCaption();
@@ -217,7 +195,7 @@ int GridViewAccessible::selectedRowCount() const
 
 int GridViewAccessible::columnCount() const
 {
-    return int(shownColumns(view()).size());
+    return int(view()->gridLayout().shownColumns().size());
 }
 
 int GridViewAccessible::rowCount() const

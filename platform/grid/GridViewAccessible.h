@@ -13,7 +13,7 @@ class GridRowAccessible;
 
 // A banded view as assistive technology sees it: a table (a tree while grouped) whose rows are
 // the rows the view shows, group rows and footers included, and whose columns are the columns
-// shown, in their order on screen; grouped, it stays a table whose group rows open and close.
+// shown (GridLayout::shownColumns, the painter's rule), in their order on screen; grouped, it stays a table whose group rows open and close.
 // Before the rows come the group-by box and the header, when shown, and after them the filter
 // box while the view has a filter. The focused row is the selected one.
 class GridViewAccessible : public QAccessibleWidget, public QAccessibleTableInterface
@@ -23,8 +23,6 @@ public:
     ~GridViewAccessible() override;
 
     GridBandedTableView *view() const;
-    // The view's column numbers of the columns shown, in their order on screen.
-    static std::vector<int> shownColumns(const GridBandedTableView *view);
 
     GridRowAccessible *row(int row) const;
     // Null while the view shows no headers.

@@ -119,7 +119,7 @@ private:
     // On the focused call, as Modifica does; nothing when the list focuses none.
     void change(Model &model)
     {
-        const quint32 id = m_list.currentRecordId();
+        const quint32 id = m_list.focusedRecordId();
         if (id == Bookmark::NoRecord)
             return;
         MemTable *t = m_dm.ScadData;
@@ -131,7 +131,7 @@ private:
 
     void remove(Model &model)
     {
-        const quint32 id = m_list.currentRecordId();
+        const quint32 id = m_list.focusedRecordId();
         if (id == Bookmark::NoRecord)
             return;
         m_dm.ScadData->remove();

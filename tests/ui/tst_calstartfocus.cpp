@@ -285,7 +285,7 @@ void tst_CalStartFocus::insertWithAGroupRowFocused()
     QCOMPARE(focusedText(), cursorOn);
     QCOMPARE(list()->rowKind(list()->focusedRow()), RowKind::Record);
     QCOMPARE(store->currentRecordId(), list()->rowRecordId(list()->focusedRow()));
-    QCOMPARE(list()->currentRecordId(), store->currentRecordId());
+    QCOMPARE(list()->focusedRecordId(), store->currentRecordId());
 }
 
 void tst_CalStartFocus::nothingListed_data()

@@ -7,6 +7,8 @@
 
 Q_DECLARE_METATYPE(FilterOperator)
 Q_DECLARE_METATYPE(FilterFieldKind)
+Q_DECLARE_METATYPE(FilterBoolOperator)
+Q_DECLARE_METATYPE(FilterCriteria)
 
 namespace {
 
@@ -30,6 +32,34 @@ FilterCriteria sample()
     return criteria;
 }
 
+FilterCondition blanks(int column)
+{
+    return FilterCondition(column, Op::Blanks);
+}
+
+FilterCondition above(int column, qint64 value)
+{
+    return FilterCondition(column, Op::Greater, {FilterValue(QVariant::fromValue(value))});
+}
+
+// The conditions given, at the top level.
+FilterCriteria top(const QList<FilterCondition> &conditions)
+{
+    FilterCriteria criteria;
+    for (const FilterCondition &c : conditions)
+        criteria.root().addCondition(c);
+    return criteria;
+}
+
+// before, then a group joined by op holding conditions.
+FilterCriteria withGroup(FilterCriteria before, FilterBoolOperator op, const QList<FilterCondition> &conditions)
+{
+    FilterGroup &group = before.root().addGroup(op);
+    for (const FilterCondition &c : conditions)
+        group.addCondition(c);
+    return before;
+}
+
 } // namespace
 
 class TestFilterCriteria : public QObject
@@ -44,6 +74,10 @@ private slots:
     void columnFilterState();
     void removingAColumnDropsGroupsLeftEmpty();
     void insertAndRemoveKeepOrder();
+    void columnFilterAsADialogShowsIt_data();
+    void columnFilterAsADialogShowsIt();
+    void settingAColumnFilterReplacesOnlyThatColumn_data();
+    void settingAColumnFilterReplacesOnlyThatColumn();
 
     void operatorLists_data();
     void operatorLists();
@@ -122,6 +156,103 @@ void TestFilterCriteria::insertAndRemoveKeepOrder()
     group.removeAt(0);
     QCOMPARE(group.at(0).condition(), on(1));
     QCOMPARE(group.at(1).condition(), on(2));
+}
+
+void TestFilterCriteria::columnFilterAsADialogShowsIt_data()
+{
+    QTest::addColumn<FilterCriteria>("criteria");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<FilterCondition>>("conditions");
+    QTest::addColumn<FilterBoolOperator>("op");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("whole");
+
+    const auto And = FilterBoolOperator::And;
+    const auto Or = FilterBoolOperator::Or;
+    QTest::newRow("not filtered") << top({on(0)}) << 1 << QList<FilterCondition>{} << And << 0 << true;
+    QTest::newRow("one at the top") << top({on(0), blanks(1)}) << 1 << QList{blanks(1)} << And << 1 << true;
+    QTest::newRow("two at the top") << top({blanks(1), on(0), above(1, 5)}) << 1 << QList{blanks(1), above(1, 5)} << And << 2
+                                    << true;
+    QTest::newRow("three at the top: the first two")
+        << top({on(1), blanks(1), above(1, 5)}) << 1 << QList{on(1), blanks(1)} << And << 3 << false;
+    QTest::newRow("a group of its own, or") << withGroup(top({on(0)}), Or, {blanks(1), above(1, 5)})
+                                            << 1 << QList{blanks(1), above(1, 5)} << Or << 2 << true;
+    QTest::newRow("a negated group reads as and") << withGroup(top({}), FilterBoolOperator::NotOr, {on(1)})
+                                                  << 1 << QList{on(1)} << And << 1 << true;
+    QTest::newRow("a group shared with another column")
+        << withGroup(top({}), Or, {on(1), on(0)}) << 1 << QList<FilterCondition>{} << And << 1 << false;
+    QTest::newRow("a group of three") << withGroup(top({}), Or, {on(1), blanks(1), above(1, 2)})
+                                      << 1 << QList<FilterCondition>{} << And << 3 << false;
+    QTest::newRow("at the top, then in a group")
+        << withGroup(top({on(1)}), Or, {blanks(1)}) << 1 << QList{on(1)} << And << 2 << false;
+    QTest::newRow("deep in the sample") << sample() << 2 << QList<FilterCondition>{} << And << 1 << false;
+}
+
+void TestFilterCriteria::columnFilterAsADialogShowsIt()
+{
+    QFETCH(FilterCriteria, criteria);
+    QFETCH(QList<FilterCondition>, conditions);
+    QFETCH(FilterBoolOperator, op);
+    QFETCH(int, count);
+    QFETCH(int, column);
+    QFETCH(bool, whole);
+
+    // GIVEN criteria with conditions on the column
+    // WHEN a dialog of that column asks for its filter
+    const FilterCriteria::ColumnFilter filter = criteria.columnFilter(column);
+
+    // THEN it gets what it can show, and learns whether that is all of it
+    QCOMPARE(filter.conditions, conditions);
+    QCOMPARE(filter.boolOperator, op);
+    QCOMPARE(criteria.conditionCount(column), count);
+    QCOMPARE(criteria.isColumnFilterWhole(column), whole);
+}
+
+void TestFilterCriteria::settingAColumnFilterReplacesOnlyThatColumn_data()
+{
+    QTest::addColumn<FilterCriteria>("before");
+    QTest::addColumn<QList<FilterCondition>>("conditions");
+    QTest::addColumn<FilterBoolOperator>("op");
+    QTest::addColumn<FilterCriteria>("after");
+
+    const auto And = FilterBoolOperator::And;
+    const auto Or = FilterBoolOperator::Or;
+    QTest::newRow("first condition") << top({on(0)}) << QList{blanks(1)} << And << top({on(0), blanks(1)});
+    QTest::newRow("one replaces one") << top({above(1, 3), on(0)}) << QList{blanks(1)} << And << top({on(0), blanks(1)});
+    QTest::newRow("one replaces a group") << withGroup(top({on(0)}), Or, {blanks(1), above(1, 4)}) << QList{on(1)}
+                                          << And << top({on(0), on(1)});
+    QTest::newRow("two form a group") << top({on(1), on(0)}) << QList{blanks(1), above(1, 4)} << Or
+                                      << withGroup(top({on(0)}), Or, {blanks(1), above(1, 4)});
+    QTest::newRow("none clears the column") << withGroup(top({on(0), on(1)}), Or, {on(1), on(0)})
+                                            << QList<FilterCondition>{} << And << withGroup(top({on(0)}), Or, {on(0)});
+    QTest::newRow("deep conditions go too") << sample() << QList{blanks(2)} << And << [] {
+        FilterCriteria expected;
+        expected.root().addCondition(on(0));
+        expected.root().addGroup(FilterBoolOperator::Or).addCondition(on(1));
+        expected.root().addGroup(FilterBoolOperator::NotAnd).addCondition(on(0));
+        expected.root().addCondition(blanks(2));
+        return expected;
+    }();
+}
+
+void TestFilterCriteria::settingAColumnFilterReplacesOnlyThatColumn()
+{
+    QFETCH(FilterCriteria, before);
+    QFETCH(QList<FilterCondition>, conditions);
+    QFETCH(FilterBoolOperator, op);
+    QFETCH(FilterCriteria, after);
+    const int column = conditions.isEmpty() ? 1 : conditions.first().column();
+
+    // GIVEN criteria, the column perhaps filtered already
+    FilterCriteria criteria = before;
+
+    // WHEN the column's filter is set
+    criteria.setColumnFilter(column, conditions, op);
+
+    // THEN the column holds those conditions alone, and the other columns keep theirs
+    QCOMPARE(criteria, after);
+    QCOMPARE(criteria.columnFilter(column).conditions, conditions);
+    QCOMPARE(criteria.filtersColumn(column), !conditions.isEmpty());
 }
 
 void TestFilterCriteria::operatorLists_data()
