@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class DataSource;
+class GridColumnValues;
 class MemField;
 class MemTable;
 
@@ -144,8 +146,11 @@ private:
     bool sameValue(const MemField *field, quint32 a, quint32 b) const;
     void collectRecords();
     void sortRecords();
-    template<size_t K>
-    void sortBy(const std::vector<GridSortKey> &keys);
+    void findGroupBreaks();
+    // The field's distinct values and the records' ranks, kept until the table changes behind
+    // the controller's back.
+    const GridColumnValues &columnValues(const MemField *field) const;
+    void followStoredChange(quint32 recordId, bool removed);
     void insertRecord(quint32 recordId);
     bool eraseRecord(quint32 recordId);
     void rememberExpanded();
@@ -170,6 +175,8 @@ private:
     void reset();
 
     GridTextCollator m_collator;
+    mutable std::vector<std::unique_ptr<GridColumnValues>> m_columnValues;
+    mutable quint64 m_valuesVersion = 0;
     std::vector<GridSortKey> m_sortKeys;
     std::vector<GridSortKey> m_groupKeys;
     RowFilter m_filter;

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void tableChanges();
     void incrementalOrderMatchesFullSort_data();
     void incrementalOrderMatchesFullSort();
+    void keptValuesFollowEveryChange_data();
+    void keptValuesFollowEveryChange();
     void filter();
     void aFilterGivesUpWhenTheProgramIsEnding();
     void filterPredicate_data();
@@ -557,6 +559,107 @@ void TestGridDataController::incrementalOrderMatchesFullSort()
         return ids;
     };
     QCOMPARE(order(incremental), order(full));
+}
+
+void TestGridDataController::keptValuesFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("sorted by a text") << "" << "Nome+" << 11u;
+    QTest::newRow("sorted by a date, then a text") << "" << "Quando-,Nome+" << 12u;
+    QTest::newRow("grouped") << "Localita+" << "Nome-" << 13u;
+    QTest::newRow("grouped twice, descending") << "PR-,Localita+" << "Quando+" << 14u;
+    QTest::newRow("three keys and a group") << "PR+" << "Localita-,Nome+,Quando-" << 15u;
+}
+
+// Given a list sorted and grouped from values it keeps between changes,
+// when calls are added, changed, deleted and filtered at random (new values and values no call
+// holds any more among them),
+// then after each step its rows, groups and counts are those of a list made from scratch, and
+// its order is the one the collation gives when comparing the texts themselves.
+void TestGridDataController::keptValuesFollowEveryChange()
+{
+    QFETCH(QString, groups);
+    QFETCH(QString, sort);
+    QFETCH(quint32, seed);
+    GridFixture f(calls);
+    GridDataController kept;
+    kept.setDataSource(&f.source);
+    kept.setGroupKeys(keysOf(f, groups));
+    kept.setSortKeys(keysOf(f, sort));
+
+    QRandomGenerator random(seed);
+    const auto word = [&random] {
+        static const QStringList pieces{"a", "À", "b", "B", "é", "e", "z", ""};
+        QString w;
+        for (int i = int(random.bounded(3)); i >= 0; --i)
+            w += pieces.at(int(random.bounded(pieces.size())));
+        return w;
+    };
+    const QStringList provs{"MI", "TO", "", "RM", "mi"};
+    const QStringList dates{"2024-03-01", "2023-01-05", "", "2024-03-02", "1899-12-29"};
+    const auto pick = [&random](const QStringList &values) { return values.at(int(random.bounded(values.size()))); };
+    const auto record = [&] { return QStringList{word(), pick(provs), word(), pick(dates)}.join('|'); };
+    const GridDataController::RowFilter filters[] = {
+        {},
+        [&f](quint32 id) { return !f.table.text(id, f.prov).startsWith(QLatin1Char('M')); },
+        [&f](quint32 id) { return f.table.text(id, f.name).size() != 2; },
+    };
+
+    const auto modelOrder = [&f](const GridDataController &c, std::vector<GridSortKey> keys) {
+        std::vector<quint32> ids(f.table.recordOrder());
+        ids.erase(std::remove_if(ids.begin(), ids.end(), [&c](quint32 id) { return c.indexOfRecord(id) < 0; }), ids.end());
+        std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
+            for (const GridSortKey &k : keys) {
+                int d = 0;
+                if (k.field->kind() == FieldKind::Text)
+                    d = c.collator().compare(f.table.ansiText(a, k.field), f.table.ansiText(b, k.field));
+                else
+                    d = f.table.dateTimeKey(a, k.field) < f.table.dateTimeKey(b, k.field)
+                        ? -1 : (f.table.dateTimeKey(a, k.field) > f.table.dateTimeKey(b, k.field) ? 1 : 0);
+                if (d != 0)
+                    return k.order == Qt::AscendingOrder ? d < 0 : d > 0;
+            }
+            return false;
+        });
+        return ids;
+    };
+    std::vector<GridSortKey> allKeys = keysOf(f, groups);
+    for (const GridSortKey &k : keysOf(f, sort))
+        allKeys.push_back(k);
+
+    int filter = 0;
+    for (int step = 0; step < 200; ++step) {
+        const int action = f.table.isEmpty() ? 0 : int(random.bounded(5));
+        if (action == 0) {
+            f.add(record());
+        } else if (action == 3) {
+            filter = int(random.bounded(3));
+            kept.setRowFilter(filters[filter]);
+        } else {
+            f.table.moveTo(int(random.bounded(f.table.recordCount())));
+            if (action == 4) {
+                f.table.remove();
+            } else {
+                f.table.edit();
+                f.set(record());
+                f.table.post();
+            }
+        }
+        kept.setAllGroupsExpanded(true);
+        GridDataController scratch;
+        scratch.setDataSource(&f.source);
+        scratch.setGroupKeys(keysOf(f, groups));
+        scratch.setSortKeys(keysOf(f, sort));
+        scratch.setRowFilter(filters[filter]);
+        scratch.setAllGroupsExpanded(true);
+        QCOMPARE(rowsOf(f, kept), rowsOf(f, scratch));
+        std::vector<quint32> order;
+        for (int i = 0; i < kept.recordCount(); ++i)
+            order.push_back(kept.recordIdAt(i));
+        QCOMPARE(order, modelOrder(kept, allKeys));
+    }
 }
 
 void TestGridDataController::filter()
