@@ -98,15 +98,15 @@ inline void fill(TDM1 &dm, int count)
             } else if (field == dm.ScadDataLocalita) {
                 field->setAsAnsi(towns.pick(rng));
             } else if (field == dm.ScadDataIndirizzo) {
-                field->setAsAnsi(streets.pick(rng) + ' ' + QByteArray::number(1 + rng.bounded(200)));
+                field->setAsAnsi(QByteArray(streets.pick(rng) + ' ' + QByteArray::number(1 + rng.bounded(200))));
             } else if (field == dm.ScadDataarticolo) {
                 field->setAsAnsi(articles.pick(rng));
             } else if (field == dm.ScadDatacap) {
                 field->setAsAnsi(digits(rng, 5));
             } else if (field == dm.ScadDataTelefono1 || field == dm.ScadDataFax1) {
-                field->setAsAnsi("0" + digits(rng, 2) + ' ' + digits(rng, 7));
+                field->setAsAnsi(QByteArray("0" + digits(rng, 2) + ' ' + digits(rng, 7)));
             } else if (field == dm.ScadDatamatricola) {
-                field->setAsAnsi(randomWord(rng, 2).toUpper() + digits(rng, 8));
+                field->setAsAnsi(QByteArray(randomWord(rng, 2).toUpper() + digits(rng, 8)));
             } else if (field->size() <= 2) {
                 field->setAsAnsi(rng.bounded(2) ? "S" : "N");
             } else {

@@ -39,14 +39,14 @@ public:
 private:
     static constexpr quint32 NoValue = 0xffffffffu;
 
-    bool isText() const { return m_isText; }
+    void readTexts();
+    void readNumbers();
     quint32 valueOf(quint32 recordId, bool *added);
-    quint32 findOrAdd(QByteArrayView text, qint64 number, bool *added);
-    size_t hashOf(QByteArrayView text, qint64 number) const;
-    bool equals(quint32 value, QByteArrayView text, qint64 number) const;
+    quint32 findOrAdd(QByteArrayView text, bool *added);
+    bool equals(quint32 value, QByteArrayView text) const;
     bool less(quint32 a, quint32 b) const;
     void growHash();
-    void sortAll();
+    void sortTexts();
     void insertSorted(quint32 value);
     void renumberFrom(size_t position);
 
@@ -59,7 +59,7 @@ private:
     std::vector<quint32> m_offsets;     // by value: where its text starts, and one past the last
     std::vector<qint64> m_numbers;      // by value, for a number field
     std::vector<quint32> m_counts;      // by value
-    std::vector<quint32> m_hash;        // open addressing, values or NoValue
+    std::vector<quint32> m_hash;        // texts only: open addressing, values or NoValue
     std::vector<quint32> m_sorted;      // values in ascending order
     std::vector<quint32> m_rankOfValue; // by value
     std::vector<quint32> m_valueOfRecord; // by record id; NoValue for no record
