@@ -205,7 +205,7 @@ void GridBandedTableView::showFilterDropDown(int column)
     const QRect header = m_layout.columnHeaderRect(column);
     const QPoint below = viewport()->mapToGlobal(QPoint(header.left(), header.bottom() + 1));
     const QRect button = filterButtonRect(column);
-    m_filterDropDown->popup(column, m_controller->table(), c->field(), below, header.width(),
+    m_filterDropDown->popup(column, m_controller->columnValues(c->field()), m_controller->table(), below, header.width(),
                             QRect(viewport()->mapToGlobal(button.topLeft()), button.size()));
     m_filterDropDown->highlight(activeFilterRow(column));
 }

@@ -104,6 +104,9 @@ public:
     bool hasCurrentRecord() const { return focusedRecordId() != Bookmark::NoRecord; }
 
     const GridTextCollator &collator() const { return m_collator; }
+    // The field's distinct values over every record, filtered or not, with the records' ranks;
+    // kept from one change to the next, read again when the table changed behind the list's back.
+    const GridColumnValues &columnValues(const MemField *field) const;
     // Memory held for the rows, for the benchmark's account.
     qsizetype bytesUsed() const;
 
@@ -147,9 +150,6 @@ private:
     void collectRecords();
     void sortRecords();
     void findGroupBreaks();
-    // The field's distinct values and the records' ranks, kept until the table changes behind
-    // the controller's back.
-    const GridColumnValues &columnValues(const MemField *field) const;
     void followStoredChange(quint32 recordId, bool removed);
     void insertRecord(quint32 recordId);
     bool eraseRecord(quint32 recordId);
