@@ -59,6 +59,8 @@ void GridBandedTableView::rebuildFilterSource()
     }
     m_filterColumns = std::move(viewColumns);
     m_filterSource = table ? std::make_unique<GridFilterSource>(table, std::move(columns)) : nullptr;
+    if (m_filterSource)
+        m_filterSource->setKeptValues(m_controller);
     if (!m_filter.isEmpty()) {
         try {
             installFilter();

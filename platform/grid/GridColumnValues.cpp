@@ -10,7 +10,8 @@
 #include <algorithm>
 
 GridColumnValues::GridColumnValues(const MemTable &table, const MemField &field, const GridTextCollator &collator)
-    : m_table(table), m_field(field), m_collator(collator), m_isText(field.kind() == FieldKind::Text)
+    : m_table(table), m_field(field), m_collator(collator), m_isText(field.kind() == FieldKind::Text),
+      m_generation(table.contentVersion())
 {
     const std::vector<quint32> &order = table.recordOrder();
     const quint32 lastId = order.empty() ? 0 : *std::max_element(order.begin(), order.end());

@@ -21,6 +21,10 @@ public:
     GridColumnValues(const MemTable &table, const MemField &field, const GridTextCollator &collator);
 
     const MemField &field() const { return m_field; }
+    // The table's content version when the values were first read. A value's number (valueIdOf)
+    // keeps its meaning for the life of the object, and objects of one generation number alike.
+    quint64 generation() const { return m_generation; }
+    quint32 valueIdOf(quint32 recordId) const { return m_valueOfRecord[recordId]; }
 
     // 0 for the least value; ranks are dense over valueCount(), values no record holds included.
     quint32 rankOf(quint32 recordId) const { return m_rankOfValue[m_valueOfRecord[recordId]]; }
@@ -54,6 +58,7 @@ private:
     const MemField &m_field;
     const GridTextCollator &m_collator;
     const bool m_isText;
+    const quint64 m_generation;
 
     QByteArray m_pool;                  // the texts, one after another
     std::vector<quint32> m_offsets;     // by value: where its text starts, and one past the last

@@ -62,6 +62,7 @@ void GridDataController::activeChanged()
     m_groups.clear();
     m_rows.clear();
     m_records.clear();
+    m_columnValues.clear();
     m_indexesValid = false;
     m_boundTable = table();
     emit tableChanged();

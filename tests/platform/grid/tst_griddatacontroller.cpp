@@ -86,6 +86,8 @@ private Q_SLOTS:
     void aFilterGivesUpWhenTheProgramIsEnding();
     void filterPredicate_data();
     void filterPredicate();
+    void filterOutcomesKeptByValueFollowChanges_data();
+    void filterOutcomesKeptByValueFollowChanges();
     void emptyTable();
 };
 
@@ -729,6 +731,87 @@ void TestGridDataController::filterPredicate()
     c.setDataSource(&f.source);
     c.setRowFilter([predicate](quint32 id) { return predicate->accepts(int(id)); });
     QCOMPARE(rowsOf(f, c), names);
+}
+
+void TestGridDataController::filterOutcomesKeptByValueFollowChanges_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("name like") << 0 << int(FilterOperator::Like) << QVariant("%a%") << 21u;
+    QTest::newRow("name not like") << 0 << int(FilterOperator::NotLike) << QVariant("b%") << 22u;
+    QTest::newRow("town equal") << 1 << int(FilterOperator::Equal) << QVariant("Roma") << 23u;
+    QTest::newRow("date as text") << 2 << int(FilterOperator::Like) << QVariant("%/03/%") << 24u;
+}
+
+// Given a filter whose source numbers the values the list keeps, so that each value is tested
+// once, when calls are added, changed and deleted, and the table is cleared and read again behind
+// the list's back, then the list holds exactly the calls that testing every call lets through.
+void TestGridDataController::filterOutcomesKeptByValueFollowChanges()
+{
+    QFETCH(int, column);
+    QFETCH(int, op);
+    QFETCH(QVariant, value);
+    QFETCH(quint32, seed);
+    GridFixture f(calls);
+    GridDataController c;
+    c.setDataSource(&f.source);
+    const std::vector<GridFilterSource::Column> columns{{f.name, "Nome"}, {f.town, "Localita"}, {f.when, "Quando"}};
+    GridFilterSource kept(&f.table, columns);
+    kept.setKeptValues(&c);
+    const GridFilterSource plain(&f.table, columns);
+    FilterGroup root;
+    root.addCondition(FilterCondition(column, FilterOperator(op), {FilterValue(value)}));
+    const auto fast = std::make_shared<FilterPredicate>(FilterPredicate::compile(FilterCriteria(root), kept));
+    const FilterPredicate slow = FilterPredicate::compile(FilterCriteria(root), plain);
+    c.setRowFilter([fast](quint32 id) { return fast->accepts(int(id)); });
+
+    QRandomGenerator random(seed);
+    const QStringList names{"alfa", "Bari", "beta", "", "casa"};
+    const QStringList towns{"Roma", "roma", "Milano", ""};
+    const QStringList dates{"2024-03-01", "2023-01-05", "", "2024-03-02", "2022-07-07"};
+    const auto pick = [&random](const QStringList &values) { return values.at(int(random.bounded(values.size()))); };
+    const auto record = [&] {
+        return QStringList{pick(names) + QString::number(random.bounded(3)), "MI", pick(towns), pick(dates)}.join('|');
+    };
+    for (int step = 0; step < 150; ++step) {
+        const int action = f.table.isEmpty() ? 0 : int(random.bounded(8));
+        if (action <= 2) {
+            f.add(record());
+        } else if (action == 7) {
+            // Read again with no notices, as a bulk load does.
+            QStringList all;
+            for (int i = 0; i < 4; ++i)
+                all << record();
+            f.table.disableControls();
+            f.table.setEventsEnabled(false);
+            f.table.close();
+            f.table.open();
+            for (const QString &r : all)
+                f.add(r);
+            f.table.setEventsEnabled(true);
+            f.table.first();
+            f.table.enableControls();
+        } else {
+            f.table.moveTo(int(random.bounded(f.table.recordCount())));
+            if (action == 3) {
+                f.table.remove();
+            } else {
+                f.table.edit();
+                f.set(record());
+                f.table.post();
+            }
+        }
+        QStringList listed, passing;
+        for (int i = 0; i < c.recordCount(); ++i)
+            listed << QString::number(c.recordIdAt(i));
+        for (const quint32 id : f.table.recordOrder()) {
+            if (slow.accepts(int(id)))
+                passing << QString::number(id);
+        }
+        QCOMPARE(listed, passing);
+    }
 }
 
 void TestGridDataController::emptyTable()
