@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <vector>
 
 namespace GeneratedCalls {
 
@@ -33,6 +34,39 @@ inline QByteArray randomWord(QRandomGenerator &rng, int length)
     return w;
 }
 
+// A pool of words and a skewed choice among them: a few customers and towns call often, most
+// rarely, as in a real archive (about 1,100 calls per name at a million calls).
+class SkewedPool
+{
+public:
+    SkewedPool(QRandomGenerator &rng, int size, int wordLength, int words)
+    {
+        for (int i = 0; i < size; ++i) {
+            QByteArray text = randomWord(rng, wordLength);
+            for (int w = 1; w < words; ++w)
+                text += ' ' + randomWord(rng, wordLength + w);
+            m_texts.push_back(text);
+        }
+    }
+    // Squaring a uniform draw favours the first entries: the first tenth takes about a third.
+    const QByteArray &pick(QRandomGenerator &rng) const
+    {
+        const double u = rng.generateDouble();
+        return m_texts[std::min(size_t(u * u * double(m_texts.size())), m_texts.size() - 1)];
+    }
+
+private:
+    std::vector<QByteArray> m_texts;
+};
+
+inline QByteArray digits(QRandomGenerator &rng, int length)
+{
+    QByteArray d;
+    for (int i = 0; i < length; ++i)
+        d.append(char('0' + rng.bounded(10)));
+    return d;
+}
+
 // Opens dm's store empty and appends count calls to it, as reading the archive would.
 inline void fill(TDM1 &dm, int count)
 {
@@ -40,6 +74,10 @@ inline void fill(TDM1 &dm, int count)
     table.close();
     table.open();
     QRandomGenerator rng(20240325);
+    const SkewedPool names(rng, std::max(50, count / 1100), 6, 2);
+    const SkewedPool towns(rng, std::min(600, std::max(20, count / 100)), 8, 1);
+    const SkewedPool streets(rng, std::max(50, count / 200), 7, 2);
+    const SkewedPool articles(rng, 400, 5, 2);
     table.disableControls();
     table.setEventsEnabled(false);
     const qint64 base = DateTimeKey::fromDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
@@ -52,11 +90,23 @@ inline void fill(TDM1 &dm, int count)
             if (field->kind() == FieldKind::DateTime) {
                 field->setAsDateTimeKey(base + qint64(rng.bounded(5 * 365)) * DateTimeKey::MsPerDay + rng.bounded(86400) * 1000);
             } else if (field == dm.ScadDataProvincia) {
-                field->setAsAnsi(provinces[rng.bounded(15)]);
+                field->setAsAnsi(provinces[std::min(14, int(rng.generateDouble() * rng.generateDouble() * 15))]);
             } else if (field == dm.ScadDataproduttore) {
                 field->setAsAnsi(makers[rng.bounded(10)]);
             } else if (field == dm.ScadDataRagioneSociale) {
-                field->setAsAnsi(QByteArray(randomWord(rng, 6) + ' ' + randomWord(rng, 7)));
+                field->setAsAnsi(names.pick(rng));
+            } else if (field == dm.ScadDataLocalita) {
+                field->setAsAnsi(towns.pick(rng));
+            } else if (field == dm.ScadDataIndirizzo) {
+                field->setAsAnsi(QByteArray(streets.pick(rng) + ' ' + QByteArray::number(1 + rng.bounded(200))));
+            } else if (field == dm.ScadDataarticolo) {
+                field->setAsAnsi(articles.pick(rng));
+            } else if (field == dm.ScadDatacap) {
+                field->setAsAnsi(digits(rng, 5));
+            } else if (field == dm.ScadDataTelefono1 || field == dm.ScadDataFax1) {
+                field->setAsAnsi(QByteArray("0" + digits(rng, 2) + ' ' + digits(rng, 7)));
+            } else if (field == dm.ScadDatamatricola) {
+                field->setAsAnsi(QByteArray(randomWord(rng, 2).toUpper() + digits(rng, 8)));
             } else if (field->size() <= 2) {
                 field->setAsAnsi(rng.bounded(2) ? "S" : "N");
             } else {

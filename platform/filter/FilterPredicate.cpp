@@ -98,7 +98,8 @@ private:
     mutable QString m_buffer;
 };
 
-// Tests on the text form; Test is called with the row's text.
+// Tests on the text form; Test is called with the row's text. Archives repeat their values, so
+// the outcome is kept for each distinct value the source numbers.
 template <class Test>
 class TextMatcher final : public FilterMatcher
 {
@@ -110,15 +111,33 @@ public:
 
     bool accepts(int row) const override
     {
-        return m_test(m_source.text(row, m_column, m_buffer)) != m_negated;
+        const FilterValueSource::DistinctValue value = m_source.distinctValue(row, m_column);
+        if (value.id < 0)
+            return test(row);
+        if (value.generation != m_generation) {
+            m_outcomes.clear();
+            m_generation = value.generation;
+        }
+        if (size_t(value.id) >= m_outcomes.size())
+            m_outcomes.resize(size_t(value.id) + 1, Unknown);
+        qint8 &outcome = m_outcomes[size_t(value.id)];
+        if (outcome == Unknown)
+            outcome = test(row) ? 1 : 0;
+        return outcome == 1;
     }
 
 private:
+    static constexpr qint8 Unknown = -1;
+
+    bool test(int row) const { return m_test(m_source.text(row, m_column, m_buffer)) != m_negated; }
+
     const FilterValueSource &m_source;
     int m_column;
     Test m_test;
     bool m_negated;
     mutable QString m_buffer;
+    mutable std::vector<qint8> m_outcomes; // by distinct value
+    mutable quint64 m_generation = 0;
 };
 
 struct TextEquals

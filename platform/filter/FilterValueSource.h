@@ -27,4 +27,19 @@ public:
     virtual qint64 integer(int row, int column) const = 0;
     // Milliseconds from the start of Julian day 0 of the wall-clock value: see DateTimeKey.
     virtual qint64 dateTimeKey(int row, int column) const = 0;
+
+    // Rows holding the same value of a column may share a number (id >= 0), so that a test of
+    // the value is worked out once for each number. Numbers keep their meaning while generation
+    // stays the same. The default keeps no numbers: every row is tested.
+    struct DistinctValue
+    {
+        quint64 generation = 0;
+        int id = -1;
+    };
+    virtual DistinctValue distinctValue(int row, int column) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return {};
+    }
 };

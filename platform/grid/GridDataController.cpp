@@ -1,5 +1,7 @@
 #include "GridDataController.h"
 
+#include "GridColumnValues.h"
+
 #include "platform/memdata/StopRequest.h"
 
 #include "platform/memdata/Bookmark.h"
@@ -60,6 +62,7 @@ void GridDataController::activeChanged()
     m_groups.clear();
     m_rows.clear();
     m_records.clear();
+    m_columnValues.clear();
     m_indexesValid = false;
     m_boundTable = table();
     emit tableChanged();
@@ -106,6 +109,7 @@ void GridDataController::recordChanged(const MemField *)
 void GridDataController::recordInserted(int, unsigned recordId)
 {
     const quint32 id = recordId;
+    followStoredChange(id, false);
     if (!accepts(id)) {
         // The post left the cursor on a record that is not listed.
         refocus(Refocus::Keep);
@@ -121,6 +125,7 @@ void GridDataController::recordRemoved(int, unsigned recordId)
 {
     // The table's cursor is on the next record in store order; the focus goes instead to the
     // row that now stands where the deleted one stood on screen.
+    followStoredChange(recordId, true);
     eraseRecord(recordId);
     rebuildGroups(true);
     refocus(Refocus::Keep);
@@ -130,6 +135,7 @@ void GridDataController::recordRemoved(int, unsigned recordId)
 void GridDataController::recordUpdated(int, unsigned recordId)
 {
     const quint32 id = recordId;
+    followStoredChange(id, false);
     eraseRecord(id);
     if (accepts(id))
         insertRecord(id);
@@ -183,134 +189,106 @@ void GridDataController::collectRecords()
 void GridDataController::sortRecords()
 {
     const std::vector<GridSortKey> keys = allKeys();
+    m_breaks.clear();
     // Without keys the rows keep the store's order, as collected.
     if (keys.empty() || m_records.size() < 2 || !isActive())
         return;
-    switch (std::min<size_t>(keys.size(), 3)) {
-    case 1: sortBy<1>(keys); break;
-    case 2: sortBy<2>(keys); break;
-    default: sortBy<3>(keys); break;
+    // One stable counting pass by each key's rank, the last key first: the first key decides,
+    // the next ones break its ties, and the store order, as collected, breaks the rest.
+    const size_t n = m_records.size();
+    std::vector<quint32> ranks(n);
+    std::vector<quint32> sorted(n);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        const GridColumnValues &values = columnValues(k->field);
+        const quint32 top = quint32(values.valueCount());
+        const bool descending = k->order == Qt::DescendingOrder;
+        for (size_t i = 0; i < n; ++i) {
+            const quint32 rank = values.rankOf(m_records[i]);
+            ranks[i] = descending ? top - 1 - rank : rank;
+        }
+        std::vector<quint32> starts(size_t(top) + 1, 0);
+        for (const quint32 rank : ranks)
+            ++starts[rank + 1];
+        for (size_t r = 1; r < starts.size(); ++r)
+            starts[r] += starts[r - 1];
+        for (size_t i = 0; i < n; ++i)
+            sorted[starts[ranks[i]]++] = m_records[i];
+        m_records.swap(sorted);
     }
     m_indexesValid = false;
+    findGroupBreaks();
 }
 
-namespace {
-
-// The first keys of a record, read once and kept beside its index so that the sort walks
-// memory in order: a text as its primary and secondary prefixes (exact for eight characters or
-// fewer), a number as itself with the sign bit turned so that it orders unsigned.
-template<size_t K>
-struct SortItem
+// Where each record first differs from the one before it among the grouping fields: the groups
+// are cut from this without reading the table again.
+void GridDataController::findGroupBreaks()
 {
-    quint64 primary[K];
-    quint64 secondary[K];
-    quint32 index;
-    bool shortText[K]; // at most eight characters: the prefixes are the whole text
-};
-
-} // namespace
-
-template<size_t K>
-void GridDataController::sortBy(const std::vector<GridSortKey> &keys)
-{
-    const MemTable *t = table();
-    const size_t n = m_records.size();
-    const size_t keyCount = keys.size();
-    std::vector<bool> text(keyCount), descending(keyCount);
-    std::vector<std::vector<QByteArrayView>> texts(keyCount);
-    std::vector<std::vector<qint64>> numbers(keyCount);
-    std::vector<SortItem<K>> items(n);
-    for (size_t k = 0; k < keyCount; ++k) {
-        const MemField *field = keys[k].field;
-        text[k] = field->kind() == FieldKind::Text;
-        descending[k] = keys[k].order == Qt::DescendingOrder;
-        if (text[k])
-            texts[k].resize(n);
-        else if (k >= K)
-            numbers[k].resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (text[k]) {
-                const QByteArrayView v = t->ansiText(m_records[i], field);
-                texts[k][i] = v;
-                if (k < K) {
-                    items[i].primary[k] = m_collator.prefixKey(v);
-                    items[i].secondary[k] = m_collator.secondaryPrefixKey(v);
-                    items[i].shortText[k] = v.size() <= 8;
-                }
-            } else {
-                const qint64 v = t->number(m_records[i], field);
-                if (k < K) {
-                    items[i].primary[k] = quint64(v) ^ (quint64(1) << 63);
-                    items[i].secondary[k] = 0;
-                    items[i].shortText[k] = true;
-                } else {
-                    numbers[k][i] = v;
-                }
-            }
-        }
-    }
-    for (size_t i = 0; i < n; ++i)
-        items[i].index = quint32(i);
-
-    const auto compareKey = [&](size_t k, const SortItem<K> &a, const SortItem<K> &b) {
-        if (k < K) {
-            if (a.primary[k] != b.primary[k])
-                return a.primary[k] < b.primary[k] ? -1 : 1;
-            // Texts of eight or fewer characters are decided by the prefixes alone.
-            if (a.shortText[k] && b.shortText[k])
-                return a.secondary[k] == b.secondary[k] ? 0 : (a.secondary[k] < b.secondary[k] ? -1 : 1);
-            return m_collator.compare(texts[k][a.index], texts[k][b.index]);
-        }
-        if (text[k])
-            return m_collator.compare(texts[k][a.index], texts[k][b.index]);
-        return sign(numbers[k][a.index], numbers[k][b.index]);
-    };
-    // The records come in store order, so the index breaks ties and the sort is stable.
-    std::sort(items.begin(), items.end(), [&](const SortItem<K> &a, const SortItem<K> &b) {
-        for (size_t k = 0; k < keyCount; ++k) {
-            const int d = compareKey(k, a, b);
-            if (d != 0)
-                return descending[k] ? d > 0 : d < 0;
-        }
-        return a.index < b.index;
-    });
-    // Where each record first differs from the one before it among the grouping fields, while
-    // the keys are at hand: the groups are cut from this without reading the table again.
     const size_t levels = m_groupKeys.size();
+    const size_t n = m_records.size();
+    if (levels == 0 || n == 0)
+        return;
+    std::vector<const GridColumnValues *> values;
+    for (const GridSortKey &key : m_groupKeys)
+        values.push_back(&columnValues(key.field));
     m_breaks.assign(n, 0);
     for (size_t i = 1; i < n; ++i) {
         size_t level = 0;
-        while (level < levels && compareKey(level, items[i - 1], items[i]) == 0)
+        while (level < levels && values[level]->rankOf(m_records[i - 1]) == values[level]->rankOf(m_records[i]))
             ++level;
         m_breaks[i] = quint8(std::min<size_t>(level, 255));
     }
-    std::vector<quint32> sorted(n);
-    for (size_t i = 0; i < n; ++i)
-        sorted[i] = m_records[items[i].index];
-    m_records.swap(sorted);
+}
+
+const GridColumnValues &GridDataController::columnValues(const MemField *field) const
+{
+    const quint64 version = table()->contentVersion();
+    if (version != m_valuesVersion) {
+        m_columnValues.clear();
+        m_valuesVersion = version;
+    }
+    for (const std::unique_ptr<GridColumnValues> &values : m_columnValues) {
+        if (&values->field() == field)
+            return *values;
+    }
+    m_columnValues.push_back(std::make_unique<GridColumnValues>(*table(), *field, m_collator));
+    return *m_columnValues.back();
+}
+
+void GridDataController::followStoredChange(quint32 recordId, bool removed)
+{
+    const quint64 version = table()->contentVersion();
+    // Changes made while the table told no one leave the values to be read again when asked.
+    if (m_valuesVersion + 1 != version) {
+        if (m_valuesVersion != version)
+            m_columnValues.clear();
+        m_valuesVersion = version;
+        return;
+    }
+    for (const std::unique_ptr<GridColumnValues> &values : m_columnValues) {
+        if (removed)
+            values->recordRemoved(recordId);
+        else
+            values->recordStored(recordId);
+    }
+    m_valuesVersion = version;
 }
 
 int GridDataController::compareRecords(quint32 a, quint32 b) const
 {
-    const MemTable *t = table();
     for (const GridSortKey &k : allKeys()) {
-        int d;
-        if (k.field->kind() == FieldKind::Text)
-            d = m_collator.compare(t->ansiText(a, k.field), t->ansiText(b, k.field));
-        else
-            d = sign(t->number(a, k.field), t->number(b, k.field));
+        const GridColumnValues &values = columnValues(k.field);
+        const int d = sign(values.rankOf(a), values.rankOf(b));
         if (d != 0)
             return k.order == Qt::DescendingOrder ? -d : d;
     }
+    const MemTable *t = table();
     return sign(t->positionOf(a), t->positionOf(b));
 }
 
 bool GridDataController::sameValue(const MemField *field, quint32 a, quint32 b) const
 {
-    const MemTable *t = table();
-    if (field->kind() == FieldKind::Text)
-        return t->ansiText(a, field) == t->ansiText(b, field);
-    return t->number(a, field) == t->number(b, field);
+    const GridColumnValues &values = columnValues(field);
+    return values.rankOf(a) == values.rankOf(b);
 }
 
 void GridDataController::insertRecord(quint32 recordId)

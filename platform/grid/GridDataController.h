@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class DataSource;
+class GridColumnValues;
 class MemField;
 class MemTable;
 
@@ -101,6 +103,9 @@ public:
     bool hasCurrentRecord() const { return focusedRecordId() != Bookmark::NoRecord; }
 
     const GridTextCollator &collator() const { return m_collator; }
+    // The field's distinct values over every record, filtered or not, with the records' ranks;
+    // kept from one change to the next, read again when the table changed behind the list's back.
+    const GridColumnValues &columnValues(const MemField *field) const;
     // Memory held for the rows, for the benchmark's account.
     qsizetype bytesUsed() const;
 
@@ -143,8 +148,8 @@ private:
     bool sameValue(const MemField *field, quint32 a, quint32 b) const;
     void collectRecords();
     void sortRecords();
-    template<size_t K>
-    void sortBy(const std::vector<GridSortKey> &keys);
+    void findGroupBreaks();
+    void followStoredChange(quint32 recordId, bool removed);
     void insertRecord(quint32 recordId);
     bool eraseRecord(quint32 recordId);
     void rememberExpanded();
@@ -169,6 +174,8 @@ private:
     void reset();
 
     GridTextCollator m_collator;
+    mutable std::vector<std::unique_ptr<GridColumnValues>> m_columnValues;
+    mutable quint64 m_valuesVersion = 0;
     std::vector<GridSortKey> m_sortKeys;
     std::vector<GridSortKey> m_groupKeys;
     RowFilter m_filter;

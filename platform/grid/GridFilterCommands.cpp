@@ -56,7 +56,8 @@ void GridFilterCommands::showDropDown(int column)
     const QWidget *surface = m_view->viewport();
     const QPoint below = surface->mapToGlobal(QPoint(header.left(), header.bottom() + 1));
     const QRect button = m_view->filterButtonRect(column);
-    m_dropDown->popup(column, m_view->controller()->table(), c->field(), below, header.width(),
+    m_dropDown->popup(column, m_view->controller()->columnValues(c->field()), m_view->controller()->table(), below,
+                      header.width(),
                       QRect(surface->mapToGlobal(button.topLeft()), button.size()));
     m_dropDown->highlight(activeRow(column));
 }

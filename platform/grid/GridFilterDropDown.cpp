@@ -25,13 +25,13 @@ GridFilterDropDown::GridFilterDropDown(QWidget *parent)
     connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) { pick(index.row()); });
 }
 
-void GridFilterDropDown::popup(int column, const MemTable *table, const MemField *field, const QPoint &globalPos,
+void GridFilterDropDown::popup(int column, const GridColumnValues &values, const MemTable *table, const QPoint &globalPos,
                                int minimumWidth, const QRect &opener)
 {
     m_column = column;
     m_opener = opener;
     setAttribute(Qt::WA_NoMouseReplay, false);
-    m_model->fill(table, field);
+    m_model->fill(values, table);
     const int rowHeight = std::max(m_list->sizeHintForRow(0), fontMetrics().height() + 2);
     const int rows = std::min(m_model->rowCount(), 16);
     resize(std::max(minimumWidth, 160), rows * rowHeight + 6);

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class GridFilterValueModel;
+class GridColumnValues;
 class MemField;
 class MemTable;
 class QListView;
@@ -19,7 +20,7 @@ public:
 
     // Fills the list from the column's values and shows it with its top left at globalPos; opener
     // is the global rectangle of the button that opened it.
-    void popup(int column, const MemTable *table, const MemField *field, const QPoint &globalPos, int minimumWidth,
+    void popup(int column, const GridColumnValues &values, const MemTable *table, const QPoint &globalPos, int minimumWidth,
                const QRect &opener = QRect());
     int column() const { return m_column; }
     // Makes row the current one, as the keyboard starts from it.

@@ -1,5 +1,8 @@
 #include "GridFilterSource.h"
 
+#include "GridColumnValues.h"
+#include "GridDataController.h"
+
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/AnsiCodec.h"
 #include "platform/memdata/MemTable.h"
@@ -68,4 +71,12 @@ qint64 GridFilterSource::dateTimeKey(int row, int column) const
 {
     // The table's keys count milliseconds from Julian day 0, as the filter's do.
     return m_table->number(quint32(row), m_columns[size_t(column)].field);
+}
+
+FilterValueSource::DistinctValue GridFilterSource::distinctValue(int row, int column) const
+{
+    if (!m_list || m_list->table() != m_table)
+        return {};
+    const GridColumnValues &values = m_list->columnValues(m_columns[size_t(column)].field);
+    return {values.generation(), int(values.valueIdOf(quint32(row)))};
 }

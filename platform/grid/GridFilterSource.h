@@ -2,8 +2,10 @@
 
 #include "platform/filter/FilterValueSource.h"
 
+#include <QPointer>
 #include <vector>
 
+class GridDataController;
 class MemField;
 class MemTable;
 
@@ -24,6 +26,9 @@ public:
     // Same fields in the same order, whatever the captions.
     bool sameColumns(const std::vector<Column> &columns) const;
     void setColumns(std::vector<Column> columns) { m_columns = std::move(columns); }
+    // The list whose kept distinct values number the rows' values, so that a filter tests each
+    // value once; none: every row is tested.
+    void setKeptValues(const GridDataController *list) { m_list = list; }
 
     int columnCount() const override { return int(m_columns.size()); }
     FilterFieldKind kind(int column) const override;
@@ -33,8 +38,10 @@ public:
     QStringView text(int row, int column, QString &buffer) const override;
     qint64 integer(int row, int column) const override;
     qint64 dateTimeKey(int row, int column) const override;
+    DistinctValue distinctValue(int row, int column) const override;
 
 private:
     const MemTable *m_table;
     std::vector<Column> m_columns;
+    QPointer<const GridDataController> m_list;
 };

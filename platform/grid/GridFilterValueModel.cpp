@@ -1,9 +1,11 @@
 #include "GridFilterValueModel.h"
 
+#include "GridColumnValues.h"
 #include "GridTextCollator.h"
 
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/AnsiCodec.h"
+#include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 #include "platform/texts/ComponentTexts.h"
@@ -25,39 +27,33 @@ void GridFilterValueModel::clear()
 
 void GridFilterValueModel::fill(const MemTable *table, const MemField *field)
 {
+    if (!table || !field) {
+        clear();
+        return;
+    }
+    const GridTextCollator collator;
+    fill(GridColumnValues(*table, *field, collator), table);
+}
+
+void GridFilterValueModel::fill(const GridColumnValues &values, const MemTable *table)
+{
     beginResetModel();
     m_table = table;
-    m_field = field;
+    m_field = &values.field();
     m_texts.clear();
     m_keys.clear();
-    if (table && field) {
-        const std::vector<quint32> &order = table->recordOrder();
-        if (field->kind() == FieldKind::Text) {
-            // Sort the stored bytes, then convert only what is distinct.
-            std::vector<QByteArrayView> texts;
-            texts.reserve(order.size());
-            for (quint32 id : order) {
-                const QByteArrayView t = table->ansiText(id, field);
-                if (!t.isEmpty())
-                    texts.push_back(t);
-            }
-            const GridTextCollator collator;
-            std::sort(texts.begin(), texts.end(), [&collator](QByteArrayView a, QByteArrayView b) {
-                const int c = collator.compare(a, b);
-                return c != 0 ? c < 0 : a < b;
-            });
-            texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-            m_texts.reserve(texts.size());
-            for (QByteArrayView t : texts)
+    // In the values' own order; blanks have their own entry, and values no call holds any more
+    // are not offered.
+    const bool text = m_field->kind() == FieldKind::Text;
+    for (int rank = 0; rank < values.valueCount(); ++rank) {
+        if (values.recordCountAt(rank) == 0)
+            continue;
+        if (text) {
+            const QByteArrayView t = values.textAt(rank);
+            if (!t.isEmpty())
                 m_texts.push_back(AnsiCodec::toUnicode(t));
-        } else {
-            m_keys.reserve(order.size());
-            for (quint32 id : order) {
-                if (!table->isNull(id, field))
-                    m_keys.push_back(table->number(id, field));
-            }
-            std::sort(m_keys.begin(), m_keys.end());
-            m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());
+        } else if (values.numberAt(rank) != DateTimeKey::Null) {
+            m_keys.push_back(values.numberAt(rank));
         }
     }
     endResetModel();

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <vector>
 
+class GridColumnValues;
 class MemField;
 class MemTable;
 
@@ -22,6 +23,8 @@ public:
     explicit GridFilterValueModel(QObject *parent = nullptr);
 
     void fill(const MemTable *table, const MemField *field);
+    // From the distinct values a list keeps for the field, without reading the records.
+    void fill(const GridColumnValues &values, const MemTable *table);
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -37,6 +37,8 @@ void GridViewFilter::setColumns(const std::vector<GridColumn *> &viewColumns)
     }
     m_viewColumns = std::move(bound);
     m_source = table ? std::make_unique<GridFilterSource>(table, std::move(columns)) : nullptr;
+    if (m_source)
+        m_source->setKeptValues(m_rows);
     if (!m_criteria.isEmpty()) {
         try {
             install();

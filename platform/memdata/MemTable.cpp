@@ -93,6 +93,7 @@ void MemTable::clearRecords()
     m_indexDirty = true;
     m_lastId = 0;
     m_changeCount = 0;
+    ++m_contentVersion;
     m_pos = -1;
     m_eof = m_bof = true;
     m_modified = false;
@@ -217,6 +218,7 @@ void MemTable::postPending()
     std::exception_ptr observerError;
     const char *image = storePending();
     ++m_changeCount;
+    ++m_contentVersion;
     quint32 id = m_pendingId;
     int position = m_pos;
     if (inserting) {
@@ -284,6 +286,7 @@ void MemTable::remove()
     std::exception_ptr observerError;
     tellObservers([&](RecordObserver *o) { o->recordChanging(*this, removedAt, id); }, &observerError);
     ++m_changeCount;
+    ++m_contentVersion;
     m_order.erase(m_order.begin() + removedAt);
     m_images[id] = nullptr;
     m_positionsValid = false;
@@ -453,6 +456,7 @@ void MemTable::appendBatch(RecordBatch &batch)
     }
     batch.m_images.clear();
     m_changeCount += n;
+    ++m_contentVersion;
     m_pos = recordCount() - 1;
     m_eof = m_bof = false;
     m_indexDirty = true;

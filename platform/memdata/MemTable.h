@@ -125,6 +125,9 @@ public:
     qsizetype bytesReserved() const { return m_arena.bytesReserved(); }
     // Counts posts and deletions since the table was opened.
     quint64 changeCount() const { return m_changeCount; }
+    // Grows with every stored change and whenever the records are cleared, and never goes back:
+    // what is worked out from the records can tell whether it is still theirs.
+    quint64 contentVersion() const { return m_contentVersion; }
 
 Q_SIGNALS:
     void stateChanged();
@@ -174,6 +177,7 @@ private:
     mutable bool m_positionsValid = true;
     quint32 m_lastId = 0;
     quint64 m_changeCount = 0;
+    quint64 m_contentVersion = 0;
 
     std::vector<std::string> m_pendingTexts;
     std::vector<qint64> m_pendingNumbers;

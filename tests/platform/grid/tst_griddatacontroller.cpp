@@ -80,10 +80,14 @@ private Q_SLOTS:
     void tableChanges();
     void incrementalOrderMatchesFullSort_data();
     void incrementalOrderMatchesFullSort();
+    void keptValuesFollowEveryChange_data();
+    void keptValuesFollowEveryChange();
     void filter();
     void aFilterGivesUpWhenTheProgramIsEnding();
     void filterPredicate_data();
     void filterPredicate();
+    void filterOutcomesKeptByValueFollowChanges_data();
+    void filterOutcomesKeptByValueFollowChanges();
     void emptyTable();
 };
 
@@ -559,6 +563,107 @@ void TestGridDataController::incrementalOrderMatchesFullSort()
     QCOMPARE(order(incremental), order(full));
 }
 
+void TestGridDataController::keptValuesFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("sorted by a text") << "" << "Nome+" << 11u;
+    QTest::newRow("sorted by a date, then a text") << "" << "Quando-,Nome+" << 12u;
+    QTest::newRow("grouped") << "Localita+" << "Nome-" << 13u;
+    QTest::newRow("grouped twice, descending") << "PR-,Localita+" << "Quando+" << 14u;
+    QTest::newRow("three keys and a group") << "PR+" << "Localita-,Nome+,Quando-" << 15u;
+}
+
+// Given a list sorted and grouped from values it keeps between changes,
+// when calls are added, changed, deleted and filtered at random (new values and values no call
+// holds any more among them),
+// then after each step its rows, groups and counts are those of a list made from scratch, and
+// its order is the one the collation gives when comparing the texts themselves.
+void TestGridDataController::keptValuesFollowEveryChange()
+{
+    QFETCH(QString, groups);
+    QFETCH(QString, sort);
+    QFETCH(quint32, seed);
+    GridFixture f(calls);
+    GridDataController kept;
+    kept.setDataSource(&f.source);
+    kept.setGroupKeys(keysOf(f, groups));
+    kept.setSortKeys(keysOf(f, sort));
+
+    QRandomGenerator random(seed);
+    const auto word = [&random] {
+        static const QStringList pieces{"a", "À", "b", "B", "é", "e", "z", ""};
+        QString w;
+        for (int i = int(random.bounded(3)); i >= 0; --i)
+            w += pieces.at(int(random.bounded(pieces.size())));
+        return w;
+    };
+    const QStringList provs{"MI", "TO", "", "RM", "mi"};
+    const QStringList dates{"2024-03-01", "2023-01-05", "", "2024-03-02", "1899-12-29"};
+    const auto pick = [&random](const QStringList &values) { return values.at(int(random.bounded(values.size()))); };
+    const auto record = [&] { return QStringList{word(), pick(provs), word(), pick(dates)}.join('|'); };
+    const GridDataController::RowFilter filters[] = {
+        {},
+        [&f](quint32 id) { return !f.table.text(id, f.prov).startsWith(QLatin1Char('M')); },
+        [&f](quint32 id) { return f.table.text(id, f.name).size() != 2; },
+    };
+
+    const auto modelOrder = [&f](const GridDataController &c, std::vector<GridSortKey> keys) {
+        std::vector<quint32> ids(f.table.recordOrder());
+        ids.erase(std::remove_if(ids.begin(), ids.end(), [&c](quint32 id) { return c.indexOfRecord(id) < 0; }), ids.end());
+        std::stable_sort(ids.begin(), ids.end(), [&](quint32 a, quint32 b) {
+            for (const GridSortKey &k : keys) {
+                int d = 0;
+                if (k.field->kind() == FieldKind::Text)
+                    d = c.collator().compare(f.table.ansiText(a, k.field), f.table.ansiText(b, k.field));
+                else
+                    d = f.table.number(a, k.field) < f.table.number(b, k.field)
+                        ? -1 : (f.table.number(a, k.field) > f.table.number(b, k.field) ? 1 : 0);
+                if (d != 0)
+                    return k.order == Qt::AscendingOrder ? d < 0 : d > 0;
+            }
+            return false;
+        });
+        return ids;
+    };
+    std::vector<GridSortKey> allKeys = keysOf(f, groups);
+    for (const GridSortKey &k : keysOf(f, sort))
+        allKeys.push_back(k);
+
+    int filter = 0;
+    for (int step = 0; step < 200; ++step) {
+        const int action = f.table.isEmpty() ? 0 : int(random.bounded(5));
+        if (action == 0) {
+            f.add(record());
+        } else if (action == 3) {
+            filter = int(random.bounded(3));
+            kept.setRowFilter(filters[filter]);
+        } else {
+            f.table.moveTo(int(random.bounded(f.table.recordCount())));
+            if (action == 4) {
+                f.table.remove();
+            } else {
+                f.table.edit();
+                f.set(record());
+                f.table.post();
+            }
+        }
+        kept.setAllGroupsExpanded(true);
+        GridDataController scratch;
+        scratch.setDataSource(&f.source);
+        scratch.setGroupKeys(keysOf(f, groups));
+        scratch.setSortKeys(keysOf(f, sort));
+        scratch.setRowFilter(filters[filter]);
+        scratch.setAllGroupsExpanded(true);
+        QCOMPARE(rowsOf(f, kept), rowsOf(f, scratch));
+        std::vector<quint32> order;
+        for (int i = 0; i < kept.recordCount(); ++i)
+            order.push_back(kept.recordIdAt(i));
+        QCOMPARE(order, modelOrder(kept, allKeys));
+    }
+}
+
 void TestGridDataController::filter()
 {
     GridFixture f(calls);
@@ -626,6 +731,87 @@ void TestGridDataController::filterPredicate()
     c.setDataSource(&f.source);
     c.setRowFilter([predicate](quint32 id) { return predicate->accepts(int(id)); });
     QCOMPARE(rowsOf(f, c), names);
+}
+
+void TestGridDataController::filterOutcomesKeptByValueFollowChanges_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("name like") << 0 << int(FilterOperator::Like) << QVariant("%a%") << 21u;
+    QTest::newRow("name not like") << 0 << int(FilterOperator::NotLike) << QVariant("b%") << 22u;
+    QTest::newRow("town equal") << 1 << int(FilterOperator::Equal) << QVariant("Roma") << 23u;
+    QTest::newRow("date as text") << 2 << int(FilterOperator::Like) << QVariant("%/03/%") << 24u;
+}
+
+// Given a filter whose source numbers the values the list keeps, so that each value is tested
+// once, when calls are added, changed and deleted, and the table is cleared and read again behind
+// the list's back, then the list holds exactly the calls that testing every call lets through.
+void TestGridDataController::filterOutcomesKeptByValueFollowChanges()
+{
+    QFETCH(int, column);
+    QFETCH(int, op);
+    QFETCH(QVariant, value);
+    QFETCH(quint32, seed);
+    GridFixture f(calls);
+    GridDataController c;
+    c.setDataSource(&f.source);
+    const std::vector<GridFilterSource::Column> columns{{f.name, "Nome"}, {f.town, "Localita"}, {f.when, "Quando"}};
+    GridFilterSource kept(&f.table, columns);
+    kept.setKeptValues(&c);
+    const GridFilterSource plain(&f.table, columns);
+    FilterGroup root;
+    root.addCondition(FilterCondition(column, FilterOperator(op), {FilterValue(value)}));
+    const auto fast = std::make_shared<FilterPredicate>(FilterPredicate::compile(FilterCriteria(root), kept));
+    const FilterPredicate slow = FilterPredicate::compile(FilterCriteria(root), plain);
+    c.setRowFilter([fast](quint32 id) { return fast->accepts(int(id)); });
+
+    QRandomGenerator random(seed);
+    const QStringList names{"alfa", "Bari", "beta", "", "casa"};
+    const QStringList towns{"Roma", "roma", "Milano", ""};
+    const QStringList dates{"2024-03-01", "2023-01-05", "", "2024-03-02", "2022-07-07"};
+    const auto pick = [&random](const QStringList &values) { return values.at(int(random.bounded(values.size()))); };
+    const auto record = [&] {
+        return QStringList{pick(names) + QString::number(random.bounded(3)), "MI", pick(towns), pick(dates)}.join('|');
+    };
+    for (int step = 0; step < 150; ++step) {
+        const int action = f.table.isEmpty() ? 0 : int(random.bounded(8));
+        if (action <= 2) {
+            f.add(record());
+        } else if (action == 7) {
+            // Read again with no notices, as a bulk load does.
+            QStringList all;
+            for (int i = 0; i < 4; ++i)
+                all << record();
+            f.table.disableControls();
+            f.table.setEventsEnabled(false);
+            f.table.close();
+            f.table.open();
+            for (const QString &r : all)
+                f.add(r);
+            f.table.setEventsEnabled(true);
+            f.table.first();
+            f.table.enableControls();
+        } else {
+            f.table.moveTo(int(random.bounded(f.table.recordCount())));
+            if (action == 3) {
+                f.table.remove();
+            } else {
+                f.table.edit();
+                f.set(record());
+                f.table.post();
+            }
+        }
+        QStringList listed, passing;
+        for (int i = 0; i < c.recordCount(); ++i)
+            listed << QString::number(c.recordIdAt(i));
+        for (const quint32 id : f.table.recordOrder()) {
+            if (slow.accepts(int(id)))
+                passing << QString::number(id);
+        }
+        QCOMPARE(listed, passing);
+    }
 }
 
 void TestGridDataController::emptyTable()
