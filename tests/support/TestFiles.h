@@ -39,7 +39,9 @@ inline Rerun rerunUnprivileged(const char *testFunction)
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QStringLiteral("setpriv"), asNobody + QStringList{QCoreApplication::applicationFilePath(),
                                                               QString::fromLatin1(testFunction)});
-    const bool passed = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    // No time limit of its own: a whole test rerun under the sanitizers on a busy machine takes
+    // minutes, and CTest's timeout bounds it.
+    const bool passed = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return passed ? Rerun::Passed : Rerun::Failed;
 }
 
