@@ -343,8 +343,10 @@ void tst_ListExport::cancelLeavesNothingBehind()
         QCOMPARE(progress->findChild<QLabel *>()->text(), QStringLiteral("Esportazione delle chiamate in corso..."));
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        // The command does not start again while it runs.
+        // The command does not start again while it runs: its keys do not reach the window, and
+        // the command itself refuses.
         pressCtrlE();
+        FFMAIN->Esporta1->trigger();
         QCOMPARE(m_asked.size(), 1);
         seen = true;
         QTest::keyClick(progress, Qt::Key_Escape);
