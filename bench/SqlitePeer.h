@@ -20,11 +20,12 @@ public:
 
     // The median wall time in milliseconds of each piece of work, in order; a piece may be several
     // statements separated by ';', whose times add up. Empty when sqlite3 is missing or failed.
-    std::vector<double> medianMs(const QStringList &work, int runs = 5) const
+    // setup: shell commands run once after the import, such as a mode and a file for the output.
+    std::vector<double> medianMs(const QStringList &work, int runs = 5, const QString &setup = QString()) const
     {
         if (!available())
             return {};
-        QString script = QStringLiteral(".mode tabs\n.import '%1' calls\n.output /dev/null\n.timer on\n").arg(m_archive);
+        QString script = QStringLiteral(".mode tabs\n.import '%1' calls\n.output /dev/null\n%2.timer on\n").arg(m_archive, setup);
         std::vector<int> statements;
         for (int run = 0; run < runs; ++run) {
             for (int w = 0; w < work.size(); ++w) {

@@ -127,6 +127,7 @@ constexpr Translation addedTranslations[] = {
     {GridTexts::MenuFilterColumn, "&Filtra colonna"},
     {GridTexts::MenuFilterBuilder, "&Generazione filtro..."},
     {GridTexts::MenuColumns, "Co&lonne..."},
+    {GridTexts::MenuExport, "Es&porta..."},
     // The messages of filter files, with the limits a file must keep.
     {FilterControlTexts::CannotOpenFilterFile, "Non e' stato possibile aprire il file di filtro \"%1\""},
     {FilterControlTexts::CannotSaveFilterFile, "Non e' stato possibile salvare il file di filtro \"%1\""},
@@ -141,6 +142,9 @@ constexpr Translation addedTranslations[] = {
      "Il file di filtro \"%1\" annida i gruppi per piu' di %2 livelli, il massimo che si puo' aprire"},
     {FilterControlTexts::FilterValueTooLong,
      "Il file di filtro \"%1\" ha un valore piu' lungo di %2 KB, il massimo che si puo' aprire"},
+    // The spreadsheet export's messages.
+    {GridTexts::CannotWriteExportFile, "Non e' stato possibile scrivere il file \"%1\": %2"},
+    {GridTexts::TooManyRowsForSheet, "La lista ha %1 righe, piu' delle %2 che un foglio puo' contenere"},
 };
 
 } // namespace

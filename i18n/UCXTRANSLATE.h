@@ -6,6 +6,7 @@
 void installComponentTexts();
 
 // Installs the Italian texts the program's components add to those of the table above: what
-// assistive technology reads, the entries of the call list's own menu and the messages of filter
-// files. Runs right after installComponentTexts(), and again changes nothing.
+// assistive technology reads, the entries of the call list's own menu, the messages of filter
+// files and of the spreadsheet export. Runs right after installComponentTexts(), and again changes
+// nothing.
 void installAddedTexts();

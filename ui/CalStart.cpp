@@ -1,6 +1,7 @@
 #include "CalStart.h"
 
 #include "CallListBuilder.h"
+#include "CallListExport.h"
 #include "ModalWindowFollower.h"
 #include "UFMFSCAD.h"
 #include "UFMINFO.h"
@@ -14,6 +15,7 @@
 #include "platform/editors/OfficeButton.h"
 #include "platform/editors/SplitDropDownButton.h"
 #include "platform/grid/GridBandedTableView.h"
+#include "platform/grid/GridContextMenu.h"
 #include "platform/grid/GridControl.h"
 #include "platform/grid/GridHtmlExport.h"
 #include "platform/grid/GridLevel.h"
@@ -102,6 +104,7 @@ TFFMAIN::TFFMAIN(QWidget *parent) : QWidget(parent)
     layout->addWidget(Panel3, 1);
     layout->addWidget(Panel2);
     createCommands();
+    createExport();
     new ModalWindowFollower(this);
 }
 
@@ -261,6 +264,18 @@ void TFFMAIN::createCommands()
     BBStampa->setDropDownMenu(PopupMenu1);
 }
 
+void TFFMAIN::createExport()
+{
+    ListExport = new CallListExport(cxGrid1DBTableView1, this);
+    Esporta1 = new QAction(QStringLiteral("Esporta..."), this);
+    Esporta1->setObjectName(QStringLiteral("Esporta1"));
+    Esporta1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    Esporta1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Esporta1);
+    connect(Esporta1, &QAction::triggered, this, CommandGuard::slot(this, &TFFMAIN::Esporta1Click));
+    cxGrid1DBTableView1->contextMenu()->setExportCommand([this] { Esporta1Click(); });
+}
+
 void TFFMAIN::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -346,6 +361,11 @@ QString TFFMAIN::printHeading(bool allRows) const
     if (!filter.isEmpty())
         parts << QStringLiteral("Filtro: ") + filter;
     return parts.join(QStringLiteral(" - "));
+}
+
+void TFFMAIN::Esporta1Click()
+{
+    ListExport->run();
 }
 
 void TFFMAIN::BBHelpClick()

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BevelPanel;
+class CallListExport;
 class GridBandedTableView;
 class GridControl;
 class GridLevel;
@@ -33,6 +34,8 @@ public:
     void StampaHTMLSelezione2Click();
     void BBHelpClick();
     void BBInformaClick();
+    // Ctrl+E and the list's menu: the listed calls to a spreadsheet file.
+    void Esporta1Click();
 
     // The show commands each document is opened with (as it is, maximised). ShellOpen does not
     // pass them on: the desktop places the window itself; only a test watching ShellOpen sees them.
@@ -74,6 +77,8 @@ public:
     QMenu *PopupMenu1;
     QAction *StampaHTMLselezione1;
     QAction *StampaHTMLSelezione2;
+    QAction *Esporta1;
+    CallListExport *ListExport;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,6 +89,7 @@ private:
     void createWorkArea();
     void createCommands();
     void createGrid();
+    void createExport();
     bool hasCurrentCall() const;
     void printHtml(bool allRows);
     // The line above the printed table: what it is, when, how many calls and under which filter.

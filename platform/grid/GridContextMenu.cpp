@@ -95,4 +95,8 @@ void GridContextMenu::rebuild()
                [view] { view->showFilterBuilder(); });
     addCommand(ComponentTexts::text(GridTexts::MenuColumns), "columnsAction", [view] { view->showQuickCustomization(); })
         ->setEnabled(view->options().columnsQuickCustomization);
+    if (m_exportCommand) {
+        addSeparator();
+        addCommand(ComponentTexts::text(GridTexts::MenuExport), "exportAction", m_exportCommand);
+    }
 }

@@ -4,6 +4,8 @@
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/GridTexts.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr qsizetype FlushAt = 1 << 20;
@@ -20,8 +22,8 @@ GridCsvWriter::~GridCsvWriter()
 void GridCsvWriter::check(bool ok) const
 {
     if (!ok)
-        throw DataError(ComponentTexts::text(GridTexts::CannotCreateExportFile) + QStringLiteral(": ")
-                        + m_file.errorString());
+        throw DataError(ComponentTexts::text(GridTexts::CannotWriteExportFile)
+                            .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
 }
 
 void GridCsvWriter::begin(const std::vector<GridExportColumn> &columns)

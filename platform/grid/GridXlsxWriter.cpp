@@ -80,7 +80,7 @@ QString GridXlsxWriter::numberFormat(const QString &qtFormat)
 void GridXlsxWriter::fail(const QString &reason)
 {
     cancel();
-    throw DataError(ComponentTexts::text(GridTexts::CannotCreateExportFile) + QStringLiteral(": ") + reason);
+    throw DataError(ComponentTexts::text(GridTexts::CannotWriteExportFile).arg(QDir::toNativeSeparators(m_fileName), reason));
 }
 
 void GridXlsxWriter::check(int error)

@@ -36,6 +36,7 @@ inline constexpr ComponentText MenuCollapseAll{Group, "MenuCollapseAll", "C&olla
 inline constexpr ComponentText MenuFilterColumn{Group, "MenuFilterColumn", "&Filter Column"};
 inline constexpr ComponentText MenuFilterBuilder{Group, "MenuFilterBuilder", "Filter &Builder..."};
 inline constexpr ComponentText MenuColumns{Group, "MenuColumns", "Co&lumns..."};
+inline constexpr ComponentText MenuExport{Group, "MenuExport", "E&xport..."};
 
 // Customisation form and quick customisation.
 inline constexpr ComponentText CustomizationCaption{Group, "CustomizationCaption", "Customization"};
@@ -49,5 +50,8 @@ inline constexpr ComponentText CustomizationRows{Group, "CustomizationRows", "Ro
 inline constexpr ComponentText ExportGridViewMissing{Group, "ExportGridViewMissing", "Grid view does not exist"};
 inline constexpr ComponentText ExportActiveLevelMissing{Group, "ExportActiveLevelMissing", "Active grid level does not exist"};
 inline constexpr ComponentText CannotCreateExportFile{Group, "CannotCreateExportFile", "Can't create the export output file"};
+// The spreadsheet export: the file and the reason the system gives; the rows listed and a sheet's.
+inline constexpr ComponentText CannotWriteExportFile{Group, "CannotWriteExportFile", "Can't write the file \"%1\": %2"};
+inline constexpr ComponentText TooManyRowsForSheet{Group, "TooManyRowsForSheet", "The list holds %1 rows, more than the %2 a sheet can hold"};
 
 } // namespace GridTexts

@@ -105,7 +105,7 @@ void tst_ListMenu::menuOpensFromTheKeys()
     }
     QCOMPARE(entries, (QStringList{"Ordina &crescente", "Ordina &decrescente", "&Nessun ordinamento", "&Raggruppa per",
                                    "&Togli raggruppamento", "&Espandi tutti i gruppi", "C&omprimi tutti i gruppi",
-                                   "&Filtra colonna", "&Generazione filtro...", "Co&lonne..."}));
+                                   "&Filtra colonna", "&Generazione filtro...", "Co&lonne...", "Es&porta..."}));
     // Each column list starts with the focused column, the first shown.
     const QMenu *ascending = view()->contextMenu()->findChild<QMenu *>("sortAscendingMenu");
     QVERIFY(ascending);

@@ -204,6 +204,7 @@ void TestGridExportWriters::aFolderThatCannotHoldTheFileFails()
         message = e.message();
     }
     QVERIFY2(!message.isEmpty(), "no error for a file that cannot be written");
+    QVERIFY2(message.contains(QDir::toNativeSeparators(file)), qPrintable(message));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("Documenti")});
 }
