@@ -38,6 +38,16 @@ public:
     // pass them on: the desktop places the window itself; only a test watching ShellOpen sees them.
     static constexpr int ShowNormal = 5;
     static constexpr int ShowMaximized = 3;
+
+    // When the list print asks first, as a browser shows a page of so many calls only slowly
+    // or not at all; from how many calls it shows its progress; how many rows go between steps.
+    struct PrintLimits
+    {
+        int askAbove = 20000;
+        int progressFrom = 5000;
+        int rowsPerStep = 8192;
+    };
+    void setPrintLimits(const PrintLimits &limits) { m_printLimits = limits; }
     static const QString MakerAddress;
     static const QString MakerCredit;
 
@@ -89,6 +99,10 @@ private:
     // The line above the printed table: what it is, when, how many calls and under which filter.
     QString printHeading(bool allRows) const;
     void openDocument(const QString &name);
+    bool confirmLongPrint() const;
+
+    PrintLimits m_printLimits;
+    bool m_printing = false;
 };
 
 extern TFFMAIN *FFMAIN;
