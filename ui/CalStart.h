@@ -39,11 +39,12 @@ public:
     static constexpr int ShowNormal = 5;
     static constexpr int ShowMaximized = 3;
 
-    // When the list print asks first, as a browser shows a page of so many calls only slowly
-    // or not at all; from how many calls it shows its progress; how many rows go between steps.
+    // When the list print asks first: headless Chromium needs about two minutes to print a page
+    // of 2,000 calls and does not finish one of 10,000 in five. From how many calls the print
+    // shows its progress, and how many rows go between steps.
     struct PrintLimits
     {
-        int askAbove = 20000;
+        int askAbove = 5000;
         int progressFrom = 5000;
         int rowsPerStep = 8192;
     };
