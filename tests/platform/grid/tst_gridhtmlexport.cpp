@@ -123,7 +123,7 @@ struct Page
                 const QString cls = t.attributes.contains("class") || section != QLatin1String("tbody") ? a("class") : QStringLiteral("r");
                 const bool first = cls == QLatin1String("r") && !recordSeen;
                 recordSeen = recordSeen || cls == QLatin1String("r");
-                page.rows.push_back(Row{cls, first, {}, section, section == QLatin1String("tbody") ? bodies - 1 : -1});
+                page.rows.push_back(Row{cls, first, {}, section, section == QLatin1String("tbody") ? bodies - 1 : -1, QString()});
                 page.rows.back().style = page.styleOf({{"table", tableClass}, {section, QString()}, {"tr", cls == "r" ? QString() : cls}});
             } else if (n == QLatin1String("td") && !page.rows.empty()) {
                 Cell c;
