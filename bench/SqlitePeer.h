@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -70,6 +71,37 @@ public:
             offset += s;
         }
         return medians;
+    }
+
+    struct Output
+    {
+        double ms = -1; // median wall time; -1 when sqlite3 is missing or failed
+        qint64 bytes = 0;
+    };
+    // Every call of the archive written to file in one of sqlite3's output modes ("html",
+    // "csv"...): the median time of runs writings, and the file's size.
+    Output writeAll(const QString &mode, const QString &file, int runs = 3) const
+    {
+        if (!available())
+            return {};
+        QString script = QStringLiteral(".mode tabs\n.import '%1' calls\n.mode %2\n.timer on\n").arg(m_archive, mode);
+        for (int run = 0; run < runs; ++run)
+            script += QStringLiteral(".output '%1'\nSELECT * FROM calls;\n.output stdout\n").arg(file);
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {QStringLiteral(":memory:")});
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            return {};
+        std::vector<double> times;
+        const QRegularExpression line(QStringLiteral("Run Time: real ([0-9.]+)"));
+        auto it = line.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+        while (it.hasNext())
+            times.push_back(it.next().captured(1).toDouble() * 1000);
+        if (int(times.size()) != runs)
+            return {};
+        std::sort(times.begin(), times.end());
+        return Output{times[times.size() / 2], QFileInfo(file).size()};
     }
 
 private:

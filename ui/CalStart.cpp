@@ -1,5 +1,8 @@
 #include "CalStart.h"
 
+#include "BusyCursor.h"
+#include "PrintProgress.h"
+
 #include "CallListBuilder.h"
 #include "CallListExport.h"
 #include "ModalWindowFollower.h"
@@ -26,6 +29,8 @@
 #include "platform/memdata/MemTable.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <QScopedValueRollback>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -338,11 +343,37 @@ void TFFMAIN::StampaHTMLSelezione2Click()
 
 void TFFMAIN::printHtml(bool allRows)
 {
-    if (DM1->ScadData->recordCount() == 0)
+    // The progress lets events through: a second print asked meanwhile is not started.
+    if (DM1->ScadData->recordCount() == 0 || m_printing)
         return;
-    GridHtmlExport::exportToFile(ProgramFolder + PrintFileName, cxGrid1, true, allRows, QStringLiteral("html"),
-                                 printHeading(allRows), DM1->filesPermissions());
+    if (allRows && !confirmLongPrint())
+        return;
+    const QScopedValueRollback printing(m_printing, true);
+    const int calls = allRows ? cxGrid1DBTableView1->controller()->recordCount() : 1;
+    const BusyCursor busy;
+    PrintProgress progress(this, calls >= m_printLimits.progressFrom);
+    GridHtmlExport::Steps steps;
+    steps.progress = [&progress](int done, int total) { return progress.step(done, total); };
+    steps.rowsPerStep = m_printLimits.rowsPerStep;
+    if (!GridHtmlExport::exportToFile(ProgramFolder + PrintFileName, cxGrid1, true, allRows, QStringLiteral("html"),
+                                      printHeading(allRows), DM1->filesPermissions(), steps))
+        return;
     ShellOpen(PrintFileName, QString(), ProgramFolder, ShowNormal);
+}
+
+bool TFFMAIN::confirmLongPrint() const
+{
+    const GridDataController *c = cxGrid1DBTableView1->controller();
+    const int calls = c->recordCount();
+    if (calls <= m_printLimits.askAbove)
+        return true;
+    // Every group is printed open, each with its group row and its footer.
+    const int pages = GridHtmlExport::paperPages(cxGrid1, calls, c->groupCount(), c->groupCount());
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return MessageBoxes::confirm(QStringLiteral("La stampa comprende %1 chiamate, circa %2 pagine: il browser potrebbe "
+                                                "impiegare molto tempo ad aprirla o non riuscirci. Continuare ?")
+                                     .arg(italian.toString(calls), italian.toString(pages)),
+                                 const_cast<TFFMAIN *>(this));
 }
 
 QString TFFMAIN::printHeading(bool allRows) const

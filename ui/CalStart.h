@@ -41,6 +41,17 @@ public:
     // pass them on: the desktop places the window itself; only a test watching ShellOpen sees them.
     static constexpr int ShowNormal = 5;
     static constexpr int ShowMaximized = 3;
+
+    // When the list print asks first: headless Chromium needs about two minutes to print a page
+    // of 2,000 calls and does not finish one of 10,000 in five. From how many calls the print
+    // shows its progress, and how many rows go between steps.
+    struct PrintLimits
+    {
+        int askAbove = 5000;
+        int progressFrom = 5000;
+        int rowsPerStep = 8192;
+    };
+    void setPrintLimits(const PrintLimits &limits) { m_printLimits = limits; }
     static const QString MakerAddress;
     static const QString MakerCredit;
 
@@ -95,6 +106,10 @@ private:
     // The line above the printed table: what it is, when, how many calls and under which filter.
     QString printHeading(bool allRows) const;
     void openDocument(const QString &name);
+    bool confirmLongPrint() const;
+
+    PrintLimits m_printLimits;
+    bool m_printing = false;
 };
 
 extern TFFMAIN *FFMAIN;

@@ -1,9 +1,12 @@
 // Figures for the HTML print on generated calls: the list print ungrouped and grouped by PR, the
-// selected-call print, the page's size per call and the memory the print adds at its peak.
+// selected-call print, the page's size per call and the memory the print adds at its peak; beside
+// the ungrouped list print, sqlite3 writing the same calls with .mode html (time and size), and
+// the ratios (targets: time at most 0.5, size at most 1.2).
 // Usage: bench_export [record counts...] [--page file]   (default 100000 1000000)
 // --page writes a grouped list print of the first count to file, to look at in a browser.
 
 #include "../ProcessStatus.h"
+#include "../SqlitePeer.h"
 #include "platform/grid/GridBandedTableView.h"
 #include "platform/grid/GridControl.h"
 #include "platform/grid/GridHtmlExport.h"
@@ -67,9 +70,22 @@ void run(int count, const QString &keepPage)
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("ChasLst.html"));
     auto size = [&] { return QFileInfo(page).size(); };
+    const QString archive = dir.filePath(QStringLiteral("Chasdata.dat"));
+    dm.SaveArchive(archive);
+    const SqlitePeer::Output peer = SqlitePeer(archive).writeAll(QStringLiteral("html"), dir.filePath(QStringLiteral("peer.html")));
+    QFile::remove(dir.filePath(QStringLiteral("peer.html")));
     std::printf("%d records\n", count);
     Figure f = measure([&] { GridHtmlExport::exportToFile(page, &grid, true, true, QStringLiteral("html")); });
     report("list print, ungrouped", count, f, size());
+    if (peer.ms < 0) {
+        std::printf("  (no sqlite3: no peer figures)\n");
+    } else {
+        std::printf("  %-40s %9d  %9.1f ms                   page %7.1f MB, %6.1f bytes a call\n", "sqlite3 .mode html, same calls",
+                    count, peer.ms, double(peer.bytes) / 1e6, double(peer.bytes) / count);
+        std::printf("  %-40s            time %5.2f (target at most 0.5), size %5.2f (target at most 1.2)\n",
+                    "ratio print / sqlite3", f.ms / peer.ms, double(size()) / double(peer.bytes));
+    }
+    std::fflush(stdout);
     f = measure([&] { GridHtmlExport::exportToFile(page, &grid, true, false, QStringLiteral("html")); });
     report("selected-call print", count, f, size());
     view->groupByColumn(view->columnByField(dm.ScadDataProvincia->fieldName()), 0);

@@ -8,7 +8,15 @@
 #include "GridLayout.h"
 #include "GridLook.h"
 
+#include "GridHtmlText.h"
+
 #include "platform/memdata/DataError.h"
+#include "platform/memdata/DateTimeKey.h"
+#include "platform/memdata/FieldKind.h"
+#include "platform/memdata/MemField.h"
+#include "platform/memdata/MemTable.h"
+#include "platform/memdata/RegionalSettings.h"
+#include "platform/memdata/StopRequest.h"
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/GridTexts.h"
 
@@ -17,6 +25,12 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <future>
+#include <cmath>
+#include <map>
+#include <numeric>
 #include <memory>
 #include <vector>
 
@@ -24,18 +38,11 @@ namespace {
 
 using RowKind = GridDataController::RowKind;
 
-// Written to the file whenever this much is waiting, so the page never sits in memory whole.
-constexpr qsizetype ChunkSize = 128 * 1024;
-
 QByteArray number(int n)
 {
     return QByteArray::number(n);
 }
 
-QByteArray escaped(const QString &text)
-{
-    return text.isEmpty() ? QByteArrayLiteral("&nbsp;") : text.toHtmlEscaped().toUtf8();
-}
 
 // How one cell looks: what a style class of the page stands for, the view's look of the part
 // it shows with the alignment of its text.
@@ -78,7 +85,7 @@ struct Look
 class StyleSheet
 {
 public:
-    QByteArray classOf(const Look &look)
+    int indexOf(const Look &look)
     {
         const QString key = look.key();
         auto it = m_index.constFind(key);
@@ -86,15 +93,10 @@ public:
             it = m_index.insert(key, int(m_looks.size()));
             m_looks.push_back(look);
         }
-        return "s" + number(it.value());
+        return it.value();
     }
-    QByteArray css() const
-    {
-        QByteArray out;
-        for (size_t i = 0; i < m_looks.size(); ++i)
-            out += "td.s" + number(int(i)) + "{" + m_looks[i].css() + "}\n";
-        return out;
-    }
+    int count() const { return int(m_looks.size()); }
+    QByteArray css(int look) const { return look >= 0 ? m_looks[size_t(look)].css() : QByteArray(); }
 
 private:
     QHash<QString, int> m_index;
@@ -218,7 +220,64 @@ private:
     std::vector<int> m_lineOf;
 };
 
-// Streams the page into the save file, a chunk at a time.
+// The page's bytes, written through a pointer into room made ahead, so that a cell costs no
+// more than copying its bytes.
+class ByteBuffer
+{
+public:
+    explicit ByteBuffer(qsizetype capacity = 0) : m_data(size_t(std::max<qsizetype>(capacity, 4096))) {}
+
+    char *room(qsizetype n)
+    {
+        if (m_size + n > qsizetype(m_data.size()))
+            m_data.resize(std::max(m_data.size() * 2, size_t(m_size + n)));
+        return m_data.data() + m_size;
+    }
+    void commit(const char *end) { m_size = end - m_data.data(); }
+    void append(QByteArrayView bytes)
+    {
+        char *out = room(bytes.size());
+        std::memcpy(out, bytes.data(), size_t(bytes.size()));
+        commit(out + bytes.size());
+    }
+    QByteArrayView bytes() const { return QByteArrayView(m_data.data(), m_size); }
+    qsizetype size() const { return m_size; }
+    void clear() { m_size = 0; }
+
+private:
+    std::vector<char> m_data;
+    qsizetype m_size = 0;
+};
+
+// Each record is one block that a printed page never splits, with the group rows before it and
+// the footers after it. End tags are left out, so a block ends where the next one starts.
+struct BodyState
+{
+    bool open = false;
+    bool hasRecord = false;
+};
+
+// What the page prints, in order: a row of the view, or (below zero, as -1 - group) the group
+// row of a group that leads to the selection.
+using Items = std::vector<int>;
+
+// A stretch of the page made ready to write, and the block it leaves open.
+struct Chunk
+{
+    ByteBuffer bytes;
+    BodyState after;
+};
+
+// One cell of a record line: its start tag, then the field's text straight from the record.
+struct Slot
+{
+    QByteArray open;
+    const MemField *field = nullptr; // null for a gap
+    qsizetype room = 0;              // the most bytes the cell takes
+};
+
+// Streams the page into the save file a chunk at a time, the records of the next chunk made
+// on a second thread while this one writes.
 class PageWriter
 {
 public:
@@ -231,7 +290,6 @@ public:
         m_file.setDirectWriteFallback(true);
         if (!m_file.open(QIODevice::WriteOnly) || (permissions && !m_file.setPermissions(permissions)))
             fail();
-        m_buffer.reserve(ChunkSize + 4096);
     }
 
     // The geometry is taken once the groups to print are open.
@@ -239,154 +297,210 @@ public:
     {
         m_geometry = std::make_unique<PageGeometry>(m_view->gridLayout());
         m_look = std::make_unique<GridLook>(m_view->look());
+        m_table = m_controller->table();
+        if (m_table)
+            m_regional = m_table->regionalSettings();
         prepareLooks();
-        writeHead();
-        flush();
+        ByteBuffer head;
+        writeHead(head);
+        write(head.bytes());
     }
 
-    void writeRow(int row)
+    // False when the progress or a stop request ended the print; the page is then dropped.
+    bool writeItems(const Items &items, const GridHtmlExport::Steps &steps)
     {
-        switch (m_controller->rowKind(row)) {
-        case RowKind::Record: writeRecord(row); break;
-        case RowKind::Group: writeGroup(m_controller->rowGroup(row)); break;
-        case RowKind::GroupFooter: writeFooter(m_controller->rowGroup(row)); break;
+        const int total = int(items.size());
+        const int step = std::max(1, steps.rowsPerStep);
+        Chunk current = format(items, 0, std::min(step, total), prepare(items, 0, std::min(step, total)), BodyState());
+        for (int from = 0; from < total;) {
+            const int to = std::min(from + step, total);
+            const int next = std::min(to + step, total);
+            std::future<Chunk> ahead;
+            if (to < total) {
+                ahead = std::async(std::launch::async, &PageWriter::format, this, std::cref(items), to, next,
+                                   prepare(items, to, next), current.after);
+            }
+            write(current.bytes.bytes());
+            if (ahead.valid())
+                current = ahead.get();
+            from = to;
+            // Nothing runs beside the events: the second thread is done by now.
+            if (StopRequest::requested() || (steps.progress && !steps.progress(from, total))) {
+                m_file.cancelWriting();
+                return false;
+            }
         }
-        if (m_buffer.size() >= ChunkSize)
-            flush();
-    }
-
-    void writeGroup(int group)
-    {
-        const int level = m_controller->groupLevel(group);
-        const int indentRight = m_geometry->indentRight(level);
-        // A group row starts the block of the record that follows it.
-        if (m_bodyHasRecord)
-            closeBody();
-        openBody();
-        m_buffer += "<tr class=\"g\">";
-        if (indentRight > 0)
-            m_buffer += cellOpen(m_indentClass, 0, indentRight) + "&nbsp;</td>";
-        m_buffer += cellOpen(m_groupClass, indentRight, m_geometry->right()) + escaped(m_view->groupRowText(group))
-                  + "</td></tr>\n";
+        return true;
     }
 
     void finish()
     {
-        closeBody();
-        m_buffer += "</table>\n</body>\n</html>\n";
-        flush();
+        write("</table>\n</body>\n</html>\n");
         if (!m_file.commit())
             fail();
     }
 
 private:
-    struct Slot
-    {
-        int column;
-        QByteArray open; // the cell's start tag
-    };
-
-    // Each record is one block that a printed page never splits, with the group rows before it
-    // and the footers after it.
-    void openBody()
-    {
-        if (!m_bodyOpen)
-            m_buffer += "<tbody class=\"c\">\n";
-        m_bodyOpen = true;
-    }
-    void closeBody()
-    {
-        if (m_bodyOpen)
-            m_buffer += "</tbody>\n";
-        m_bodyOpen = false;
-        m_bodyHasRecord = false;
-    }
-
     [[noreturn]] void fail()
     {
         m_file.cancelWriting();
         throw DataError(ComponentTexts::text(GridTexts::CannotCreateExportFile));
     }
 
-    void flush()
+    void write(QByteArrayView bytes)
     {
-        if (m_buffer.isEmpty())
-            return;
-        if (m_file.write(m_buffer) != m_buffer.size())
+        if (!bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size())
             fail();
-        m_buffer.resize(0); // keeps the chunk's room
     }
 
-    QByteArray cellOpen(const QByteArray &cls, int left, int right, int rowSpan = 1) const
+    // The group rows and footers of a stretch, made here since their texts ask the view.
+    std::vector<QByteArray> prepare(const Items &items, int from, int to) const
     {
-        QByteArray tag = "<td class=\"" + cls + "\"";
+        std::vector<QByteArray> out(size_t(to - from));
+        for (int i = from; i < to; ++i) {
+            const int item = items[size_t(i)];
+            if (item < 0)
+                out[size_t(i - from)] = groupRow(-1 - item);
+            else if (m_controller->rowKind(item) == RowKind::Group)
+                out[size_t(i - from)] = groupRow(m_controller->rowGroup(item));
+            else if (m_controller->rowKind(item) == RowKind::GroupFooter)
+                out[size_t(i - from)] = footerRow(m_controller->rowGroup(item));
+        }
+        return out;
+    }
+
+    // Reads only the records, the view's geometry and the looks taken in begin.
+    Chunk format(const Items &items, int from, int to, const std::vector<QByteArray> &prepared, BodyState state) const
+    {
+        Chunk chunk{ByteBuffer(qsizetype(to - from) * 1024), state};
+        BodyState &body = chunk.after;
+        for (int i = from; i < to; ++i) {
+            const int item = items[size_t(i)];
+            const bool record = item >= 0 && m_controller->rowKind(item) == RowKind::Record;
+            const bool footer = !record && item >= 0 && m_controller->rowKind(item) == RowKind::GroupFooter;
+            // A group row or a record starts a block unless group rows alone lead to it; a
+            // footer closes the block it follows.
+            if (!body.open || (!footer && body.hasRecord))
+                chunk.bytes.append("<tbody>");
+            if (!body.open || !footer)
+                body.hasRecord = false;
+            body.open = true;
+            if (record) {
+                writeRecord(chunk.bytes, m_controller->rowRecordId(item));
+                body.hasRecord = true;
+            } else {
+                chunk.bytes.append(prepared[size_t(i - from)]);
+            }
+        }
+        return chunk;
+    }
+
+    QByteArray cellOpen(int look, int left, int right, int rowSpan = 1) const
+    {
+        QByteArray tag = "<td";
+        if (look != m_defaultLook)
+            tag += " class=s" + number(look);
         const int span = m_geometry->span(left, right);
         if (span > 1)
-            tag += " colspan=\"" + number(span) + "\"";
+            tag += " colspan=" + number(span);
         if (rowSpan > 1)
-            tag += " rowspan=\"" + number(rowSpan) + "\"";
+            tag += " rowspan=" + number(rowSpan);
         return tag + ">";
     }
 
+    // The cells' looks, the one most cells of the records share made the table's own.
     void prepareLooks()
     {
         const Qt::Alignment cell = Qt::AlignLeft | Qt::AlignVCenter;
-        m_indentClass = m_styles.classOf(Look(m_look->background(), cell));
-        m_groupClass = m_styles.classOf(Look(m_look->button(), cell));
-        m_footerGapClass = m_styles.classOf(Look(m_look->button(), cell));
-        m_footerClass = m_styles.classOf(Look(m_look->footer(), cell));
-        const QByteArray &gap = m_indentClass;
+        m_indentLook = m_styles.indexOf(Look(m_look->background(), cell));
+        m_groupLook = m_styles.indexOf(Look(m_look->button(), cell));
+        m_footerGapLook = m_groupLook;
+        m_footerLook = m_styles.indexOf(Look(m_look->footer(), cell));
         const int lines = m_geometry->layout().lineCount();
-        m_recordLines.resize(size_t(lines));
+        std::vector<std::vector<std::pair<Piece, int>>> pieces;
+        pieces.resize(size_t(lines));
+        std::map<int, int> uses;
         for (int l = 0; l < lines; ++l) {
             for (const Piece &p : m_geometry->line(l)) {
-                const QByteArray cls = p.column < 0 ? gap
-                    : m_styles.classOf(Look(m_look->cell(p.column), cell));
-                m_recordLines[size_t(l)].push_back(Slot{p.column, cellOpen(cls, p.left, p.right)});
+                const int look = p.column < 0 ? m_indentLook : m_styles.indexOf(Look(m_look->cell(p.column), cell));
+                pieces[size_t(l)].emplace_back(p, look);
+                ++uses[look];
             }
+        }
+        if (!uses.empty()) {
+            m_defaultLook = std::max_element(uses.begin(), uses.end(), [](const auto &a, const auto &b) {
+                return a.second < b.second;
+            })->first;
+        }
+        const int indent = m_geometry->indentRight(m_geometry->layout().groupLevels());
+        m_recordLines.resize(size_t(lines));
+        for (int l = 0; l < lines; ++l) {
+            Line &line = m_recordLines[size_t(l)];
+            line.open = "<tr>";
+            if (l == 0 && indent > 0)
+                line.open += cellOpen(m_indentLook, 0, indent, lines) + GridHtmlText::NoBreakSpace;
+            for (const auto &[p, look] : pieces[size_t(l)]) {
+                Slot slot{cellOpen(look, p.left, p.right), nullptr, 0};
+                if (p.column >= 0)
+                    slot.field = m_view->column(p.column)->field();
+                if (!m_table)
+                    slot.field = nullptr;
+                const qsizetype text = !slot.field ? 0
+                    : slot.field->kind() == FieldKind::Text ? qsizetype(slot.field->size())
+                    : slot.field->kind() == FieldKind::DateTime ? m_regional.maxFormattedSize()
+                                                                : 24;
+                slot.room = slot.open.size() + 2 + text * GridHtmlText::MaxBytesPerByte + 8;
+                line.room += slot.room;
+                line.cells.push_back(slot);
+            }
+            line.room += line.open.size() + 1;
         }
     }
 
-    void writeHead()
+    void writeHead(ByteBuffer &out)
     {
         const GridLayout::Metrics &m = m_geometry->layout().metrics();
-        // The header rows register their looks, so they are made before the sheet listing them.
-        m_buffer += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + escaped(m_title) + "</title>\n";
-        QByteArray headers;
-        std::swap(headers, m_buffer);
-        writeHeaderRows();
-        std::swap(headers, m_buffer);
+        // The header rows take their looks, so they are made before the sheet listing them.
+        const QByteArray headers = headerRows();
         const double zoom = std::min(1.0, double(GridHtmlExport::PrintableWidth) / std::max(m_geometry->width(), 1));
-        m_buffer += "<style type=\"text/css\">\n"
-                    "body{margin:8px;background-color:#ffffff}\n"
-                    "p.heading{margin:0 0 6px 0;font-family:sans-serif;font-size:14px;font-weight:bold}\n"
-                    "thead{display:table-header-group}\n"
-                    "tbody.c,table.grid tr{break-inside:avoid;page-break-inside:avoid}\n"
-                    "@page{size:landscape;margin:8mm}\n"
-                    "@media print{body{margin:0;zoom:" + QByteArray::number(zoom, 'f', 4) + "}"
-                    "*{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n"
-                    "table.grid{border:0;border-collapse:collapse;border-spacing:0;table-layout:fixed;width:"
-                  + number(m_geometry->width()) + "px}\n"
-                    "table.grid td{white-space:nowrap;overflow:hidden;padding:0 2px;"
-                    "border-right:1px solid #c0c0c0;border-bottom:1px solid #c0c0c0}\n"
-                    "tr.b{height:" + number(m.bandHeaderHeight) + "px}\n"
-                    "tr.h{height:" + number(m.headerLineHeight) + "px}\n"
-                    "tr.r{height:" + number(m.recordLineHeight) + "px}\n"
-                    "tr.g{height:" + number(m.groupRowHeight) + "px}\n"
-                    "tr.f{height:" + number(m.footerHeight) + "px}\n"
-                  + m_styles.css() + "</style>\n</head>\n<body>\n";
+        QByteArray head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=utf-8>\n<title>" + GridHtmlText::escaped(m_title)
+                        + "</title>\n<style>\n"
+                          "body{margin:8px;background-color:#ffffff}\n"
+                          "p.heading{margin:0 0 6px 0;font-family:sans-serif;font-size:14px;font-weight:bold}\n"
+                          "thead{display:table-header-group}\n"
+                          ".grid tbody,.grid tr{break-inside:avoid;page-break-inside:avoid}\n"
+                          "@page{size:landscape;margin:8mm}\n"
+                          "@media print{body{margin:0;zoom:" + QByteArray::number(zoom, 'f', 4) + "}"
+                          "*{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n"
+                          ".grid{border:0;border-collapse:collapse;border-spacing:0;table-layout:fixed;width:"
+                        + number(m_geometry->width()) + "px}\n"
+                          ".grid td{white-space:nowrap;overflow:hidden;padding:0 2px;"
+                          "border-right:1px solid #c0c0c0;border-bottom:1px solid #c0c0c0;"
+                        + m_styles.css(m_defaultLook) + "}\n"
+                          ".grid tr{height:" + number(m.recordLineHeight) + "px}\n"
+                          ".grid tr.b{height:" + number(m.bandHeaderHeight) + "px}\n"
+                          ".grid tr.h{height:" + number(m.headerLineHeight) + "px}\n"
+                          ".grid tr.g{height:" + number(m.groupRowHeight) + "px}\n"
+                          ".grid tr.f{height:" + number(m.footerHeight) + "px}\n";
+        for (int i = 0; i < m_styles.count(); ++i) {
+            if (i != m_defaultLook)
+                head += ".grid td.s" + number(i) + "{" + m_styles.css(i) + "}\n";
+        }
+        head += "</style>\n</head>\n<body>\n";
         if (!m_heading.isEmpty())
-            m_buffer += "<p class=\"heading\">" + m_heading.toHtmlEscaped().toUtf8() + "</p>\n";
-        m_buffer += "<table class=\"grid\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\n<colgroup>";
+            head += "<p class=heading>" + GridHtmlText::escaped(m_heading) + "</p>\n";
+        head += "<table class=grid border=0 cellspacing=0 cellpadding=0>\n<colgroup>";
         for (int i = 0; i < m_geometry->tableColumnCount(); ++i)
-            m_buffer += "<col style=\"width:" + number(m_geometry->tableColumnWidth(i)) + "px\"/>";
-        m_buffer += "</colgroup>\n<thead>\n" + headers + "</thead>\n";
+            head += "<col style=width:" + number(m_geometry->tableColumnWidth(i)) + "px>";
+        head += "\n<thead>\n" + headers + "</thead>\n";
+        out.append(head);
     }
 
     // Band headers, then the column headers as many lines deep as a record, the group indent
     // above them all in one cell.
-    void writeHeaderRows()
+    QByteArray headerRows()
     {
+        QByteArray out;
         const GridLayout &layout = m_geometry->layout();
         const GridLayout::Metrics &m = layout.metrics();
         const int lines = m.headerLineHeight > 0 ? layout.lineCount() : 0;
@@ -395,56 +509,93 @@ private:
         bool indentWritten = indent == 0;
         auto indentCell = [&] {
             if (!indentWritten)
-                m_buffer += cellOpen(m_groupClass, 0, indent, rows) + "&nbsp;</td>";
+                out += cellOpen(m_groupLook, 0, indent, rows) + GridHtmlText::NoBreakSpace;
             indentWritten = true;
         };
-        const QByteArray buttonGap = m_styles.classOf(Look(m_look->button(), Qt::AlignLeft | Qt::AlignTop));
+        const int buttonGap = m_styles.indexOf(Look(m_look->button(), Qt::AlignLeft | Qt::AlignTop));
         if (m.bandHeaderHeight > 0) {
-            m_buffer += "<tr class=\"b\">";
+            out += "<tr class=b>";
             indentCell();
-            const QByteArray cls = m_styles.classOf(Look(m_look->button(), Qt::AlignCenter));
+            const int look = m_styles.indexOf(Look(m_look->button(), Qt::AlignCenter));
             for (const Piece &b : m_geometry->bands())
-                m_buffer += cellOpen(cls, b.left, b.right) + escaped(m_view->band(b.column)->caption()) + "</td>";
-            m_buffer += "</tr>\n";
+                out += cellOpen(look, b.left, b.right) + GridHtmlText::escaped(m_view->band(b.column)->caption());
+            out += "\n";
         }
         for (int l = 0; l < lines; ++l) {
-            m_buffer += "<tr class=\"h\">";
+            out += "<tr class=h>";
             indentCell();
             for (const Piece &p : m_geometry->line(l)) {
                 if (p.column < 0) {
-                    m_buffer += cellOpen(buttonGap, p.left, p.right) + "&nbsp;</td>";
+                    out += cellOpen(buttonGap, p.left, p.right) + GridHtmlText::NoBreakSpace;
                     continue;
                 }
                 const GridColumn *c = m_view->column(p.column);
                 const Look header(m_look->columnHeader(p.column), Qt::AlignLeft | c->headerVerticalAlignment());
-                m_buffer += cellOpen(m_styles.classOf(header), p.left, p.right) + escaped(c->displayCaption()) + "</td>";
+                out += cellOpen(m_styles.indexOf(header), p.left, p.right) + GridHtmlText::escaped(c->displayCaption());
             }
-            m_buffer += "</tr>\n";
+            out += "\n";
         }
+        return out;
     }
 
-    void writeRecord(int row)
+    QByteArray groupRow(int group) const
     {
-        const int indent = m_geometry->indentRight(m_geometry->layout().groupLevels());
-        if (m_bodyHasRecord)
-            closeBody();
-        openBody();
-        m_bodyHasRecord = true;
-        for (size_t l = 0; l < m_recordLines.size(); ++l) {
-            m_buffer += l == 0 ? "<tr class=\"r\" data-first=\"1\">" : "<tr class=\"r\">";
-            if (l == 0 && indent > 0)
-                m_buffer += cellOpen(m_indentClass, 0, indent, int(m_recordLines.size()))
-                          + "&nbsp;</td>";
-            for (const Slot &s : m_recordLines[l]) {
-                m_buffer += s.open;
-                m_buffer += s.column < 0 ? QByteArrayLiteral("&nbsp;") : escaped(m_view->cellText(row, m_view->column(s.column)));
-                m_buffer += "</td>";
+        const int level = m_controller->groupLevel(group);
+        const int indentRight = m_geometry->indentRight(level);
+        QByteArray out = "<tr class=g>";
+        if (indentRight > 0)
+            out += cellOpen(m_indentLook, 0, indentRight) + GridHtmlText::NoBreakSpace;
+        return out + cellOpen(m_groupLook, indentRight, m_geometry->right())
+             + GridHtmlText::escaped(m_view->groupRowText(group)) + "\n";
+    }
+
+    void writeRecord(ByteBuffer &out, quint32 id) const
+    {
+        for (const Line &line : m_recordLines) {
+            char *p = out.room(line.room);
+            std::memcpy(p, line.open.constData(), size_t(line.open.size()));
+            p += line.open.size();
+            for (const Slot &s : line.cells) {
+                std::memcpy(p, s.open.constData(), size_t(s.open.size()));
+                p += s.open.size();
+                p = writeValue(p, id, s.field);
             }
-            m_buffer += "</tr>\n";
+            *p++ = '\n';
+            out.commit(p);
         }
     }
 
-    void writeFooter(int group)
+    char *writeValue(char *out, quint32 id, const MemField *field) const
+    {
+        if (!field)
+            return GridHtmlText::writeEmpty(out);
+        switch (field->kind()) {
+        case FieldKind::Text:
+            return m_text.write(out, m_table->ansiText(id, field));
+        case FieldKind::DateTime: {
+            char date[64];
+            const qint64 key = m_table->number(id, field);
+            if (key == DateTimeKey::Null)
+                return GridHtmlText::writeEmpty(out);
+            if (m_regional.maxFormattedSize() > qsizetype(sizeof date)) {
+                QByteArray bytes;
+                m_regional.appendFormatted(bytes, key);
+                return m_text.write(out, bytes);
+            }
+            const char *end = m_regional.formatTo(date, key);
+            return m_text.write(out, QByteArrayView(date, end - date));
+        }
+        case FieldKind::Integer: {
+            const qint64 v = m_table->number(id, field);
+            if (v == DateTimeKey::Null)
+                return GridHtmlText::writeEmpty(out);
+            return std::to_chars(out, out + 24, v).ptr;
+        }
+        }
+        return out;
+    }
+
+    QByteArray footerRow(int group) const
     {
         const int level = m_controller->groupLevel(group);
         const int indent = m_geometry->indentRight(level + 1);
@@ -458,35 +609,42 @@ private:
                 cells.push_back(m_geometry->cell(c));
         }
         std::sort(cells.begin(), cells.end(), [](const Piece &a, const Piece &b) { return a.left < b.left; });
-        openBody(); // with the group's last record
-        m_buffer += "<tr class=\"f\">";
+        QByteArray out = "<tr class=f>";
         if (indent > 0)
-            m_buffer += cellOpen(m_indentClass, 0, indent) + "&nbsp;</td>";
+            out += cellOpen(m_indentLook, 0, indent) + GridHtmlText::NoBreakSpace;
         for (const Piece &p : PageGeometry::fillGaps(cells, indent, m_geometry->right())) {
             if (p.column < 0)
-                m_buffer += cellOpen(m_footerGapClass, p.left, p.right) + "&nbsp;</td>";
+                out += cellOpen(m_footerGapLook, p.left, p.right) + GridHtmlText::NoBreakSpace;
             else
-                m_buffer += cellOpen(m_footerClass, p.left, p.right) + escaped(texts[size_t(p.column)]) + "</td>";
+                out += cellOpen(m_footerLook, p.left, p.right) + GridHtmlText::escaped(texts[size_t(p.column)]);
         }
-        m_buffer += "</tr>\n";
+        return out + "\n";
     }
+
+    struct Line
+    {
+        QByteArray open; // the row's start tag, and on the first line the group indent
+        std::vector<Slot> cells;
+        qsizetype room = 0;
+    };
 
     const GridBandedTableView *m_view;
     const GridDataController *m_controller;
+    const MemTable *m_table = nullptr;
+    RegionalSettings m_regional;
+    GridHtmlText m_text;
     QSaveFile m_file;
     QString m_title;
     QString m_heading;
-    bool m_bodyOpen = false;
-    bool m_bodyHasRecord = false;
-    QByteArray m_buffer;
     std::unique_ptr<PageGeometry> m_geometry;
     std::unique_ptr<GridLook> m_look;
     StyleSheet m_styles;
-    QByteArray m_indentClass;
-    QByteArray m_groupClass;
-    QByteArray m_footerClass;
-    QByteArray m_footerGapClass;
-    std::vector<std::vector<Slot>> m_recordLines;
+    int m_defaultLook = -1;
+    int m_indentLook = 0;
+    int m_groupLook = 0;
+    int m_footerLook = 0;
+    int m_footerGapLook = 0;
+    std::vector<Line> m_recordLines;
 };
 
 bool isWithin(const GridDataController *c, int group, int ancestor)
@@ -506,31 +664,34 @@ void expandSubtree(GridDataController *c, int group)
         c->setGroupExpanded(g, true);
 }
 
-void writeAncestors(PageWriter &writer, const GridDataController *c, int group)
+void addAncestors(Items &items, const GridDataController *c, int group)
 {
     std::vector<int> chain;
     for (int g = group; g >= 0; g = c->groupParent(g))
         chain.push_back(g);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        writer.writeGroup(*it);
+        items.push_back(-1 - *it);
 }
 
 // A focused record after the group rows leading to it.
-void writeRecordSelection(PageWriter &writer, const GridDataController *c, int row)
+Items recordSelection(const GridDataController *c, int row)
 {
-    writeAncestors(writer, c, c->rowGroup(row));
-    writer.writeRow(row);
+    Items items;
+    addAncestors(items, c, c->rowGroup(row));
+    items.push_back(row);
+    return items;
 }
 
 // A focused group row with every row beneath it but the footers, after the groups above it.
-void writeGroupSelection(PageWriter &writer, const GridDataController *c, int group)
+Items groupSelection(const GridDataController *c, int group)
 {
+    Items items;
     const int row = c->rowOfGroup(group);
     if (row < 0)
-        return;
+        return items;
     const int level = c->groupLevel(group);
-    writeAncestors(writer, c, c->groupParent(group));
-    writer.writeRow(row);
+    addAncestors(items, c, c->groupParent(group));
+    items.push_back(row);
     for (int r = row + 1; r < c->rowCount(); ++r) {
         const RowKind kind = c->rowKind(r);
         if (kind == RowKind::GroupFooter) {
@@ -540,8 +701,9 @@ void writeGroupSelection(PageWriter &writer, const GridDataController *c, int gr
         }
         if (kind == RowKind::Group && c->groupLevel(c->rowGroup(r)) <= level)
             break;
-        writer.writeRow(r);
+        items.push_back(r);
     }
+    return items;
 }
 
 } // namespace
@@ -558,8 +720,9 @@ QString GridHtmlExport::outputFileName(const QString &fileName, const QString &e
     return stem + QLatin1Char('.') + ext;
 }
 
-void GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bool expandGroups, bool allRows,
-                                  const QString &extension, const QString &heading, QFileDevice::Permissions permissions)
+bool GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bool expandGroups, bool allRows,
+                                  const QString &extension, const QString &heading, QFileDevice::Permissions permissions,
+                                  const Steps &steps)
 {
     if (!grid || !grid->level())
         throw DataError(ComponentTexts::text(GridTexts::ExportActiveLevelMissing));
@@ -570,12 +733,12 @@ void GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bo
 
     // The file first: when it cannot be made, the grid stays as it was.
     PageWriter writer(view, outputFileName(fileName, extension), heading, permissions);
-    if (allRows && expandGroups)
-        c->setAllGroupsExpanded(true);
+    Items items;
     if (allRows) {
-        writer.begin();
-        for (int r = 0; r < c->rowCount(); ++r)
-            writer.writeRow(r);
+        if (expandGroups)
+            c->setAllGroupsExpanded(true);
+        items.resize(size_t(c->rowCount()));
+        std::iota(items.begin(), items.end(), 0);
     } else {
         // The focus follows a record: take the focused group before opening it moves the focus.
         const int focused = c->focusedRow();
@@ -583,11 +746,40 @@ void GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bo
         const int group = valid && c->rowKind(focused) == RowKind::Group ? c->rowGroup(focused) : -1;
         if (expandGroups && group >= 0)
             expandSubtree(c, group);
-        writer.begin();
         if (group >= 0)
-            writeGroupSelection(writer, c, group);
+            items = groupSelection(c, group);
         else if (valid && c->rowKind(focused) == RowKind::Record)
-            writeRecordSelection(writer, c, focused);
+            items = recordSelection(c, focused);
     }
+    writer.begin();
+    if (!writer.writeItems(items, steps))
+        return false;
     writer.finish();
+    return true;
+}
+
+bool GridHtmlExport::exportToFile(const QString &fileName, GridControl *grid, bool expandGroups, bool allRows,
+                                  const QString &extension, const QString &heading, QFileDevice::Permissions permissions)
+{
+    return exportToFile(fileName, grid, expandGroups, allRows, extension, heading, permissions, Steps());
+}
+
+int GridHtmlExport::paperPages(const GridControl *grid, int records, int groupRows, int footers)
+{
+    const GridBandedTableView *view = grid ? grid->view() : nullptr;
+    if (!view || records + groupRows + footers <= 0)
+        return 0;
+    const GridLayout &layout = view->gridLayout();
+    const GridLayout::Metrics &m = layout.metrics();
+    const PageGeometry geometry(layout);
+    const double zoom = std::min(1.0, double(PrintableWidth) / std::max(geometry.width(), 1));
+    // A landscape A4 sheet inside the page's margins, less the header rows it repeats.
+    const double sheet = (210.0 - 2 * 8) / 25.4 * 96 / zoom;
+    const double head = m.bandHeaderHeight + 1 + (m.headerLineHeight > 0 ? layout.lineCount() * (m.headerLineHeight + 1) : 0);
+    const double record = layout.lineCount() * (m.recordLineHeight + 1);
+    const double free = std::max(sheet - head, record);
+    const double height = records * record + groupRows * (m.groupRowHeight + 1.0) + footers * (m.footerHeight + 1.0);
+    // A record is never split, so a sheet holds whole records only.
+    const double perSheet = std::floor(free / record) * record;
+    return std::max(1, int(std::ceil(height / perSheet)));
 }

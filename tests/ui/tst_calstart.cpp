@@ -8,6 +8,7 @@
 #include "platform/grid/GridQuickCustomizationPopup.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/RegionalSettings.h"
+#include "platform/memdata/StopRequest.h"
 #include "platform/editors/DBEdit.h"
 #include "platform/editors/HyperLinkEdit.h"
 #include "platform/editors/MessageBoxes.h"
@@ -32,6 +33,8 @@
 #include <QListWidgetItem>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +70,10 @@ private Q_SLOTS:
     void printTheList();
     void printTheSelectedCall();
     void printThatCannotBeWritten();
+    void printCanceledKeepsEarlierPage_data();
+    void printCanceledKeepsEarlierPage();
+    void longPrintAsksFirst_data();
+    void longPrintAsksFirst();
     void commandErrorEndsInTheErrorBox();
     void editorThatCannotOpenShowsTheError();
     void printInARealBrowser();
@@ -563,6 +570,98 @@ void tst_CalStart::printThatCannotBeWritten()
         QCOMPARE(e.message(), QString("Can't create the export output file"));
     }
     QVERIFY(m_opened.isEmpty()); // the desktop is not asked
+}
+
+void tst_CalStart::printCanceledKeepsEarlierPage_data()
+{
+    QTest::addColumn<bool>("stopRequested"); // a termination signal instead of Annulla
+    QTest::newRow("Annulla") << false;
+    QTest::newRow("stop request") << true;
+}
+
+void tst_CalStart::printCanceledKeepsEarlierPage()
+{
+    QFETCH(bool, stopRequested);
+    addCalls(6);
+    {
+        QFile earlier(ProgramFolder + PrintFileName);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier page");
+    }
+    // The bar from the first call on, one row a step: the print is still going when it is answered.
+    FFMAIN->setPrintLimits({1000, 0, 1});
+    QString label;
+    int maximum = 0;
+    whileModalOpen([&](QWidget *window) {
+        auto *bar = qobject_cast<QProgressDialog *>(window);
+        QVERIFY(bar);
+        QCOMPARE(bar->objectName(), QString("PrintProgress"));
+        QVERIFY(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        label = bar->labelText();
+        maximum = bar->maximum();
+        if (stopRequested) {
+            StopRequest::request();
+            return;
+        }
+        QPushButton *cancel = bar->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QString("Annulla"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    FFMAIN->StampaHTMLselezione1->trigger();
+    StopRequest::clear();
+    FFMAIN->setPrintLimits({});
+    QCOMPARE(label, QString("Stampa in corso..."));
+    QCOMPARE(maximum, 6);
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(printed(), QByteArray("earlier page"));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(QDir(ProgramFolder).entryList(QDir::Files | QDir::Hidden).filter("ChasLst"), QStringList{"ChasLst.html"});
+    // Nothing is left behind that stops the next print.
+    FFMAIN->StampaHTMLselezione1->trigger();
+    QCOMPARE(m_opened, QStringList{"ChasLst.html"});
+    QVERIFY(printed().contains("Call 5"));
+}
+
+void tst_CalStart::longPrintAsksFirst_data()
+{
+    QTest::addColumn<int>("askAbove");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("above, No") << 2 << false << true << false;
+    QTest::newRow("above, Yes") << 2 << true << true << true;
+    QTest::newRow("at the limit") << 3 << false << false << true;
+}
+
+void tst_CalStart::longPrintAsksFirst()
+{
+    QFETCH(int, askAbove);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    addCalls(3);
+    QFile::remove(ProgramFolder + PrintFileName);
+    FFMAIN->setPrintLimits({askAbove, 1000, 8192});
+    m_answer = yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No;
+    FFMAIN->StampaHTMLselezione1->trigger();
+    // The selected call alone never asks.
+    const QStringList boxes = m_boxes;
+    FFMAIN->setPrintLimits({});
+    QCOMPARE(boxes.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY2(boxes[0].startsWith("Confirm|La stampa comprende 3 chiamate, circa 1 pagine"), qPrintable(boxes[0]));
+        QVERIFY(boxes[0].endsWith("Continuare ?"));
+    }
+    QCOMPARE(QFile::exists(ProgramFolder + PrintFileName), written);
+    QCOMPARE(m_opened, written ? QStringList{"ChasLst.html"} : QStringList());
+    FFMAIN->setPrintLimits({0, 1000, 8192});
+    m_boxes.clear();
+    FFMAIN->StampaHTMLSelezione2->trigger();
+    FFMAIN->setPrintLimits({});
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(QFile::exists(ProgramFolder + PrintFileName));
 }
 
 void tst_CalStart::commandErrorEndsInTheErrorBox()

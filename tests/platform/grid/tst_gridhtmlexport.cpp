@@ -11,6 +11,7 @@
 #include "platform/memdata/DataError.h"
 #include "platform/texts/ComponentTexts.h"
 #include "platform/texts/GridTexts.h"
+#include "tests/support/HtmlReader.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ struct Page
         int rowspan = 1;
         int x = 0;     // pixels from the table's left
         int width = 0;
+        QString style; // what the style sheet gives it
     };
     struct Row
     {
@@ -53,6 +55,7 @@ struct Page
         std::vector<Cell> cells;
         QString section;    // thead or tbody
         int body = -1;      // which tbody, counted from 0
+        QString style;      // what the style sheet gives the row
     };
 
     QString title;
@@ -74,51 +77,119 @@ struct Page
             page.error = QStringLiteral("cannot open");
             return page;
         }
-        // The one HTML entity that XML lacks.
-        QByteArray bytes = file.readAll();
-        bytes.replace("&nbsp;", "&#160;");
-        QXmlStreamReader xml(bytes);
+        const std::vector<HtmlToken> tokens = readHtml(QString::fromUtf8(file.readAll()), &page.error);
         QString section;
+        QString tableClass;
         int bodies = 0;
-        while (!xml.atEnd()) {
-            if (!xml.readNext() || !xml.isStartElement())
+        bool recordSeen = false; // in this body
+        QString *text = nullptr; // what the text read now belongs to
+        for (size_t k = 0; k < tokens.size(); ++k) {
+            const HtmlToken &t = tokens[k];
+            const QString &n = t.name;
+            if (t.kind == HtmlToken::Kind::Text) {
+                if (text)
+                    *text += t.text;
                 continue;
-            const QString n = xml.name().toString();
-            const QXmlStreamAttributes a = xml.attributes();
+            }
+            // Any tag ends the open text: the page's texts hold no markup.
+            if (t.kind == HtmlToken::Kind::End) {
+                text = nullptr;
+                continue;
+            }
+            text = nullptr;
+            const auto a = [&t](const char *name) { return t.attributes.value(QLatin1String(name)); };
             if (n == QLatin1String("meta")) {
-                page.charset = a.value("charset").toString();
+                page.charset = a("charset");
             } else if (n == QLatin1String("title")) {
-                page.title = xml.readElementText();
+                text = &page.title;
             } else if (n == QLatin1String("style")) {
-                page.css = xml.readElementText();
+                text = &page.css;
             } else if (n == QLatin1String("table")) {
-                page.tableBorder = a.value("border").toString();
-                page.tableSpacing = a.value("cellspacing").toString();
+                page.tableBorder = a("border");
+                page.tableSpacing = a("cellspacing");
+                tableClass = a("class");
             } else if (n == QLatin1String("col")) {
                 static const QRegularExpression width(QStringLiteral("width:(\\d+)px"));
-                page.columns.push_back(width.match(a.value("style")).captured(1).toInt());
+                page.columns.push_back(width.match(a("style")).captured(1).toInt());
             } else if (n == QLatin1String("thead") || n == QLatin1String("tbody")) {
                 section = n;
                 bodies += n == QLatin1String("tbody");
-            } else if (n == QLatin1String("p") && a.value("class") == QLatin1String("heading")) {
+                recordSeen = false;
+            } else if (n == QLatin1String("p") && a("class") == QLatin1String("heading")) {
                 page.headingSeen = true;
-                page.heading = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text = &page.heading;
             } else if (n == QLatin1String("tr")) {
-                page.rows.push_back(Row{a.value("class").toString(), a.hasAttribute("data-first"), {}, section,
-                                        section == QLatin1String("tbody") ? bodies - 1 : -1});
+                // Rows of a body without a class of their own are the lines of its record.
+                const QString cls = t.attributes.contains("class") || section != QLatin1String("tbody") ? a("class") : QStringLiteral("r");
+                const bool first = cls == QLatin1String("r") && !recordSeen;
+                recordSeen = recordSeen || cls == QLatin1String("r");
+                page.rows.push_back(Row{cls, first, {}, section, section == QLatin1String("tbody") ? bodies - 1 : -1, QString()});
+                page.rows.back().style = page.styleOf({{"table", tableClass}, {section, QString()}, {"tr", cls == "r" ? QString() : cls}});
             } else if (n == QLatin1String("td") && !page.rows.empty()) {
                 Cell c;
-                c.cls = a.value("class").toString();
-                c.colspan = a.hasAttribute("colspan") ? a.value("colspan").toInt() : 1;
-                c.rowspan = a.hasAttribute("rowspan") ? a.value("rowspan").toInt() : 1;
-                c.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                c.cls = a("class");
+                c.colspan = t.attributes.contains("colspan") ? a("colspan").toInt() : 1;
+                c.rowspan = t.attributes.contains("rowspan") ? a("rowspan").toInt() : 1;
+                const Row &row = page.rows.back();
+                c.style = page.styleOf({{"table", tableClass}, {row.section, QString()}, {"tr", row.cls == "r" ? QString() : row.cls}, {"td", c.cls}});
                 page.rows.back().cells.push_back(c);
+                text = &page.rows.back().cells.back().text;
             }
         }
-        if (xml.hasError())
-            page.error = xml.errorString();
+        // The line breaks between the rows belong to no text a browser shows.
+        for (Row &r : page.rows) {
+            for (Cell &c : r.cells) {
+                if (c.text.endsWith(u'\n'))
+                    c.text.chop(1);
+            }
+        }
+        if (page.heading.endsWith(u'\n'))
+            page.heading.chop(1);
         page.place();
         return page;
+    }
+
+    // What the style sheet gives an element, its ancestors (tag and class) from the table down:
+    // every rule whose selector matches, the more specific and then the later winning, as
+    // "property:value;" in the order of the properties' names.
+    QString styleOf(const std::vector<std::pair<QString, QString>> &chain) const
+    {
+        static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+        std::map<QString, std::pair<int, QString>> decided; // property: specificity, value
+        auto matches = [](const QString &compound, const std::pair<QString, QString> &e) {
+            const QStringList parts = compound.split(u'.');
+            return (parts[0].isEmpty() || parts[0] == e.first) && (parts.size() < 2 || parts[1] == e.second);
+        };
+        auto it = rule.globalMatch(css);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            for (const QString &selector : m.captured(1).split(u',')) {
+                const QStringList compounds = selector.trimmed().split(u' ', Qt::SkipEmptyParts);
+                if (compounds.isEmpty() || !matches(compounds.last(), chain.back()))
+                    continue;
+                // The rest match ancestors, nearest last.
+                int e = int(chain.size()) - 2;
+                bool ok = true;
+                for (int c = int(compounds.size()) - 2; c >= 0 && ok; --c) {
+                    while (e >= 0 && !matches(compounds[c], chain[size_t(e)]))
+                        --e;
+                    ok = e-- >= 0;
+                }
+                if (!ok)
+                    continue;
+                const int specificity = int(selector.count(u'.')) * 100 + int(compounds.size());
+                for (const QString &d : m.captured(2).split(u';', Qt::SkipEmptyParts)) {
+                    const QString property = d.section(u':', 0, 0).trimmed();
+                    auto found = decided.find(property);
+                    if (found == decided.end() || found->second.first <= specificity)
+                        decided[property] = {specificity, d.section(u':', 1).trimmed()};
+                }
+            }
+        }
+        QString out;
+        for (const auto &[property, value] : decided)
+            out += property + u':' + value.second + u';';
+        return out;
     }
 
     // The table model of HTML: a cell takes the first table column its row leaves free.
@@ -171,7 +242,7 @@ struct Page
     {
         return int(std::count_if(rows.begin(), rows.end(), [&](const Row &r) { return r.cls == rowClass; }));
     }
-    // The css of one class.
+    // The css of one class, as its rule declares it.
     QString rule(const QString &cls) const
     {
         const QRegularExpression re(QStringLiteral("td\\.%1\\{([^}]*)\\}").arg(cls));
@@ -377,8 +448,8 @@ void TestGridHtmlExport::groupsOpenAndStayOpen()
         const Page::Cell *count = page.cellAt(r, f.screenLeft(f.nome));
         QVERIFY(count);
         QCOMPARE(count->width, f.screenWidth(f.nome));
-        QVERIFY(page.rule(count->cls).contains("color:#008000"));
-        QVERIFY(page.rule(count->cls).contains("font-weight:bold"));
+        QVERIFY2(count->style.contains(";color:#008000"), qPrintable(count->style));
+        QVERIFY(count->style.contains("font-weight:bold"));
     }
     // The grid keeps what the print opened.
     QCOMPARE(f.collapsedGroups(), expandGroups ? 0 : 2);
@@ -581,7 +652,7 @@ void TestGridHtmlExport::pageShapeAndStyles()
     const Page::Cell *emptyTown = page.cellAt(first + 3, f.screenLeft(f.town));
     QVERIFY(emptyTown);
     QCOMPARE(emptyTown->text, QString(QChar(0xa0)));
-    QVERIFY(raw.contains("&nbsp;"));
+    QVERIFY(!raw.contains("&amp;nbsp;"));
     while (!page.rows[++first].first) {
     }
 
@@ -592,26 +663,26 @@ void TestGridHtmlExport::pageShapeAndStyles()
             continue;
         for (GridColumn *c : {f.nome, f.town, f.when}) {
             if (const Page::Cell *cell = page.cellAt(r, f.screenLeft(c)); cell && cell->text == c->displayCaption())
-                headerClass[c->objectName()] = cell->cls;
+                headerClass[c->objectName()] = cell->style;
         }
     }
     QCOMPARE(headerClass.size(), size_t(3));
     QCOMPARE(headerClass[f.town->objectName()], headerClass[f.when->objectName()]);
     QVERIFY(headerClass[f.nome->objectName()] != headerClass[f.town->objectName()]);
-    const QString h = page.rule(headerClass[f.town->objectName()]);
+    const QString h = headerClass[f.town->objectName()];
     QVERIFY2(h.contains("font-weight:bold") && h.contains("color:#00008a") && h.contains("font-size:12px")
                  && h.contains("text-align:left") && h.contains("vertical-align:top"),
              qPrintable(h));
-    QVERIFY(page.rule(headerClass[f.nome->objectName()]).contains("vertical-align:middle"));
+    QVERIFY(headerClass[f.nome->objectName()].contains("vertical-align:middle"));
     // Cells of Nome carry the tooltip background, the others none of it.
     const Page::Cell *name = page.cellAt(first + 1, f.screenLeft(f.nome));
     const Page::Cell *town = page.cellAt(first + 3, f.screenLeft(f.town));
     QVERIFY(name && town);
-    QVERIFY(name->cls != town->cls);
+    QVERIFY(name->style != town->style);
     const QString tooltip = "background-color:" + QApplication::palette().color(QPalette::ToolTipBase).name();
-    QVERIFY2(page.rule(name->cls).contains(tooltip), qPrintable(page.rule(name->cls)));
-    QVERIFY(!page.rule(town->cls).contains(tooltip));
-    QVERIFY(page.rule(town->cls).contains("font-weight:normal"));
+    QVERIFY2(name->style.contains(tooltip), qPrintable(name->style));
+    QVERIFY(!town->style.contains(tooltip));
+    QVERIFY(town->style.contains("font-weight:normal"));
     // No class is declared twice and every class used is declared.
     const QRegularExpression decl(QStringLiteral("td\\.(s\\d+)\\{([^}]*)\\}"));
     QStringList bodies;
@@ -620,8 +691,11 @@ void TestGridHtmlExport::pageShapeAndStyles()
         bodies << it.next().captured(2);
     QCOMPARE(bodies.removeDuplicates(), 0);
     for (const Page::Row &r : page.rows) {
-        for (const Page::Cell &c : r.cells)
-            QVERIFY2(!page.rule(c.cls).isEmpty(), qPrintable(c.cls));
+        for (const Page::Cell &c : r.cells) {
+            QVERIFY2(c.cls.isEmpty() || !page.rule(c.cls).isEmpty(), qPrintable(c.cls));
+            QVERIFY2(c.style.contains("font-family:") && c.style.contains("background-color:")
+                         && c.style.contains("white-space:nowrap"), qPrintable(c.style));
+        }
     }
 }
 
@@ -686,7 +760,9 @@ void TestGridHtmlExport::pagesForPaper()
     for (const auto &[index, shape] : blocks)
         QVERIFY2(block.match(shape).hasMatch(), qPrintable(QString::number(index) + ": " + shape));
     QCOMPARE(int(blocks.size()), f.printedNames(page).size());
-    QVERIFY(page.css.contains("tbody.c,table.grid tr{break-inside:avoid"));
+    QVERIFY2(page.styleOf({{"table", "grid"}, {"tbody", ""}}).contains("break-inside:avoid"), qPrintable(page.css));
+    for (const Page::Row &r : page.rows)
+        QVERIFY2(r.style.contains("break-inside:avoid") && r.style.contains("height:"), qPrintable(r.style));
 
     // Landscape, and the table scaled to what such a page prints across.
     QVERIFY(page.css.contains("@page{size:landscape"));
