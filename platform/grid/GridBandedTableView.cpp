@@ -59,7 +59,7 @@ GridBandedTableView::GridBandedTableView(QWidget *parent)
         emit filterChanged();
     });
     connect(m_filterCommands, &GridFilterCommands::boxShownChanged, this, &GridBandedTableView::placeFilterBox);
-    m_findPanel = new GridFindPanel(viewport());
+    m_findPanel = new GridFindPanel(this);
     m_findPanel->hide();
     connect(m_findPanel, &GridFindPanel::textEdited, this, &GridBandedTableView::setFindText);
     connect(m_findPanel, &GridFindPanel::closeRequested, this, &GridBandedTableView::closeFindPanel);
@@ -1170,7 +1170,9 @@ void GridBandedTableView::placeFindPanel()
     if (!m_findPanel->isVisibleTo(this))
         return;
     ensureLayout();
-    m_findPanel->setGeometry(m_layout.findPanelRect());
+    // A child of the view beside the filter box, so that assistive technology finds both there.
+    m_findPanel->setGeometry(m_layout.findPanelRect().translated(viewport()->pos()));
+    m_findPanel->raise();
 }
 
 void GridBandedTableView::updateFindFields()

@@ -137,9 +137,12 @@ void GridFind::fold(const MemField *field, Field &state) const
             break;
         }
         }
+        const qsizetype at = state.folded.size();
+        state.folded.resize(at + text.size() + 1);
+        char *out = state.folded.data() + at;
         for (const char c : text)
-            state.folded.append(char(collator.primaryWeight(uchar(c))));
-        state.folded.append('\0');
+            *out++ = char(collator.primaryWeight(uchar(c)));
+        *out = '\0';
         state.starts.push_back(quint32(state.folded.size()));
     }
 }

@@ -17,6 +17,7 @@
 #include "tests/support/ModalWindow.h"
 #include "ui/CalStart.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,9 +146,16 @@ void tst_CalStartFind::ctrlFOpensTheBar()
     QVERIFY(panel()->isVisible());
     QVERIFY(edit()->hasFocus());
     const GridLayout &layout = view()->gridLayout();
-    QCOMPARE(panel()->geometry(), layout.findPanelRect());
-    QCOMPARE(panel()->geometry().top(), layout.groupByBoxRect().bottom() + 1);
-    QCOMPARE(layout.headerTop(), panel()->geometry().bottom() + 1);
+    const QRect onViewport = panel()->geometry().translated(-view()->viewport()->pos());
+    QCOMPARE(onViewport, layout.findPanelRect());
+    QCOMPARE(onViewport.top(), layout.groupByBoxRect().bottom() + 1);
+    QCOMPARE(layout.headerTop(), onViewport.bottom() + 1);
+    // Reached by assistive technology as a part of the list.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view());
+    QAccessibleInterface *found = list->child(list->childCount() - 1);
+    QVERIFY(found && found->object() == panel());
+    QCOMPARE(list->indexOfChild(found), list->childCount() - 1);
+    QCOMPARE(found->text(QAccessible::Name), QString("Trova"));
     auto *bar = qobject_cast<GridFindPanel *>(panel());
     QVERIFY(bar);
     QCOMPARE(bar->caption()->text(), QString("Trova:"));
