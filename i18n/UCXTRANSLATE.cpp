@@ -117,6 +117,8 @@ constexpr Translation addedTranslations[] = {
     {GridTexts::FilterBoxName, "Filtro"},
     {GridTexts::FilterRemove, "Togli il filtro"},
     {GridTexts::FilterActive, "Filtro attivo"},
+    {GridTexts::FindCaption, "Trova:"},
+    {GridTexts::FindClose, "Chiudi la ricerca"},
     {GridTexts::MenuSortAscending, "Ordina &crescente"},
     {GridTexts::MenuSortDescending, "Ordina &decrescente"},
     {GridTexts::MenuClearSorting, "&Nessun ordinamento"},

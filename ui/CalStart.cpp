@@ -24,6 +24,7 @@
 #include "platform/grid/GridLevel.h"
 #include "platform/grid/GridStyleRepository.h"
 #include "platform/grid/GridDataController.h"
+#include "platform/grid/GridFindPanel.h"
 #include "platform/memdata/DataSource.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemTable.h"
@@ -34,9 +35,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -229,6 +232,12 @@ void TFFMAIN::createGrid()
     cxStyle14 = styles.keyContent;
     if (DM1)
         cxGrid1DBTableView1->setDataSource(DM1->DSScad);
+    cxGrid1DBTableView1->findPanel()->setObjectName(QStringLiteral("FindPanel"));
+    cxGrid1DBTableView1->findPanel()->edit()->setObjectName(QStringLiteral("EDITTrova"));
+    // From the list and from the buttons alike.
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setObjectName(QStringLiteral("FindShortcut"));
+    connect(find, &QShortcut::activated, cxGrid1DBTableView1, &GridBandedTableView::showFindPanel);
 }
 
 void TFFMAIN::createCommands()
@@ -391,6 +400,8 @@ QString TFFMAIN::printHeading(bool allRows) const
     const QString filter = v->isFilterEnabled() ? v->filterText() : QString();
     if (!filter.isEmpty())
         parts << QStringLiteral("Filtro: ") + filter;
+    if (!v->findText().isEmpty())
+        parts << QStringLiteral("Trova: \"") + v->findText() + QLatin1Char('"');
     return parts.join(QStringLiteral(" - "));
 }
 

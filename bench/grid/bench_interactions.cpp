@@ -11,6 +11,7 @@
 #include "platform/filter/FilterCriteria.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridFilterDropDown.h"
+#include "platform/grid/GridFind.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,12 +87,36 @@ int measure(const QString &file)
     contains.root().addCondition(FilterCondition(view->filterColumnOf(name), FilterOperator::Like,
                                                  {FilterValue(QStringLiteral("%ab%"))}));
     const auto plain = [&] {
+        view->setFindText(QString());
         view->clearFilter();
         c->setGroupKeys({});
         c->setSortKeys({});
     };
+    // The find searches the shown columns; sqlite3 the same columns with LIKE.
+    QStringList shownFields;
+    for (int i = 0; i < view->columnCount(); ++i) {
+        if (view->column(i)->isVisible() && view->column(i)->field())
+            shownFields << view->column(i)->field()->fieldName();
+    }
+    const auto like = [&shownFields](const char *table, const char *text) -> QString {
+        return QStringLiteral("create temp table %1$RUN as select rowid from calls where ").arg(QLatin1String(table))
+             + shownFields.join(QStringLiteral(" like '%%1%' or ").arg(QLatin1String(text))) + QStringLiteral(" like '%%1%'").arg(QLatin1String(text));
+    };
+    const auto findPlain = [&] {
+        plain();
+        view->setFindText(QString());
+    };
     int changed = 0;
     const std::vector<Step> steps = {
+        {"find: first key 'r' (first run builds)", like("k1", "r"), findPlain, [&] { view->setFindText(QStringLiteral("r")); shown(); }},
+        {"find: next key 'ro' (narrows)", like("k2", "ro"),
+         [&] { findPlain(); view->setFindText(QStringLiteral("r")); }, [&] { view->setFindText(QStringLiteral("ro")); shown(); }},
+        {"find: next key 'ros'", like("k3", "ros"),
+         [&] { findPlain(); view->setFindText(QStringLiteral("ro")); }, [&] { view->setFindText(QStringLiteral("ros")); shown(); }},
+        {"find: a date part '03/2024' pasted", like("k4", "03/2024"), findPlain,
+         [&] { view->setFindText(QStringLiteral("03/2024")); shown(); }},
+        {"find: Esc clears it", QString(),
+         [&] { findPlain(); view->setFindText(QStringLiteral("ros")); }, [&] { view->closeFindPanel(); shown(); }},
         {"click a header: sort by Nome",
          QStringLiteral("create temp table s$RUN as select rowid from calls order by RagioneSociale collate nocase"),
          plain, [&] { view->sortByColumn(name, Qt::NoModifier); shown(); }},

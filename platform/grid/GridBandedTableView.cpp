@@ -7,6 +7,8 @@
 #include "GridContextMenu.h"
 #include "GridFilterBox.h"
 #include "GridFilterCommands.h"
+#include "GridFind.h"
+#include "GridFindPanel.h"
 #include "GridPainter.h"
 #include "GridQuickCustomizationPopup.h"
 #include "GridStyle.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -56,6 +59,12 @@ GridBandedTableView::GridBandedTableView(QWidget *parent)
         emit filterChanged();
     });
     connect(m_filterCommands, &GridFilterCommands::boxShownChanged, this, &GridBandedTableView::placeFilterBox);
+    m_findPanel = new GridFindPanel(this);
+    m_findPanel->hide();
+    connect(m_findPanel, &GridFindPanel::textEdited, this, &GridBandedTableView::setFindText);
+    connect(m_findPanel, &GridFindPanel::closeRequested, this, &GridBandedTableView::closeFindPanel);
+    connect(m_findPanel, &GridFindPanel::accepted, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(m_filter, &GridViewFilter::changed, this, [this] { m_findPanel->showText(m_filter->findText()); });
     connect(m_controller, &GridDataController::tableChanged, this, &GridBandedTableView::bindColumns);
     connect(m_controller, &GridDataController::rowsReset, this, &GridBandedTableView::onRowsReset);
     connect(m_controller, &GridDataController::focusedRowChanged, this, &GridBandedTableView::onFocusedRowChanged);
@@ -93,6 +102,7 @@ QStringList GridBandedTableView::bindColumns()
         }
     }
     m_filter->setColumns(m_columns);
+    updateFindFields();
     return unknown;
 }
 
@@ -295,6 +305,7 @@ void GridBandedTableView::contextMenuEvent(QContextMenuEvent *event)
 
 void GridBandedTableView::relayoutNow()
 {
+    updateFindFields();
     m_layoutDirty = true;
     updateScrollBars();
     viewport()->update();
@@ -344,6 +355,7 @@ void GridBandedTableView::ensureLayout() const
     m.groupByBoxHeight = !m_options.groupByBox ? 0
                        : levels == 0       ? item + 2 * margin
                                            : 2 * margin + (levels - 1) * (item / 2) + item;
+    m.findPanelHeight = m_findPanel->isVisibleTo(this) ? m_findPanel->sizeHint().height() : 0;
     m.groupRowHeight = base.height() + 8;
     m.footerHeight = QFontMetrics(look.footer().font).height() + 8;
     m_layout.setMetrics(m);
@@ -459,12 +471,14 @@ void GridBandedTableView::resizeEvent(QResizeEvent *event)
     placeFilterBox();
     ensureLayout();
     updateScrollBars();
+    placeFindPanel();
 }
 
 void GridBandedTableView::onRowsReset()
 {
     m_layoutDirty = true; // the grouping may have changed the indent and the box
     updateScrollBars();
+    placeFindPanel();
     makeRowVisible(m_controller->focusedRow());
     viewport()->update();
     GridAccessibility::rowsReset(this);
@@ -555,6 +569,8 @@ void GridBandedTableView::paintEvent(QPaintEvent *)
     scene.groupRowText = [this](int group) { return groupRowText(group); };
     scene.footerText = [this](int group, const GridColumn *column) { return footerText(group, column); };
     scene.isFiltered = [this](const GridColumn *column) { return isColumnFiltered(column); };
+    if (m_filter->find().isActive())
+        scene.find = &m_filter->find();
     if (m_drag.isMoving()) {
         QString caption;
         switch (m_drag.state()) {
@@ -650,6 +666,8 @@ GridBandedTableView::CursorAction GridBandedTableView::keyAction(int key, Qt::Ke
         return CursorAction::NextColumn;
     if (key == Qt::Key_Down && mods == Qt::AltModifier)
         return CursorAction::FilterDropDown;
+    if (key == Qt::Key_F && mods == Qt::ControlModifier)
+        return CursorAction::Find;
     // Other modifiers change nothing of what these keys do.
     switch (key) {
     case Qt::Key_Up: return CursorAction::Up;
@@ -730,6 +748,9 @@ void GridBandedTableView::keyPressEvent(QKeyEvent *event)
         return;
     case CursorAction::ContextMenu:
         showContextMenu();
+        break;
+    case CursorAction::Find:
+        showFindPanel();
         break;
     case CursorAction::FilterDropDown:
         if (focusedColumn() >= 0)
@@ -1101,4 +1122,68 @@ void GridBandedTableView::placeFilterBox()
         box->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), height);
         box->raise();
     }
+}
+
+// --- find ------------------------------------------------------------------------------------
+
+void GridBandedTableView::showFindPanel()
+{
+    m_findPanel->updateTexts();
+    if (!m_findPanel->isVisibleTo(this)) {
+        m_findPanel->show();
+        relayoutNow();
+        placeFindPanel();
+    }
+    m_findPanel->edit()->setFocus(Qt::ShortcutFocusReason);
+    m_findPanel->edit()->selectAll();
+}
+
+void GridBandedTableView::closeFindPanel()
+{
+    setFindText(QString());
+    // The list takes the focus before the bar goes, so that it does not pass to the next control.
+    setFocus(Qt::OtherFocusReason);
+    if (m_findPanel->isVisibleTo(this)) {
+        m_findPanel->hide();
+        relayoutNow();
+        placeFindPanel();
+    }
+}
+
+QString GridBandedTableView::findText() const
+{
+    return m_filter->findText();
+}
+
+void GridBandedTableView::setFindText(const QString &text)
+{
+    m_filter->setFindText(text);
+}
+
+const GridFind &GridBandedTableView::find() const
+{
+    return m_filter->find();
+}
+
+void GridBandedTableView::placeFindPanel()
+{
+    if (!m_findPanel->isVisibleTo(this))
+        return;
+    ensureLayout();
+    // A child of the view beside the filter box, so that assistive technology finds both there.
+    m_findPanel->setGeometry(m_layout.findPanelRect().translated(viewport()->pos()));
+    m_findPanel->raise();
+}
+
+void GridBandedTableView::updateFindFields()
+{
+    // The values the user sees: the columns in the rows and those the rows are grouped by.
+    std::vector<const MemField *> fields;
+    for (const GridColumn *c : m_columns) {
+        const bool bandShown = c->bandIndex() < bandCount() && m_bands[size_t(c->bandIndex())]->isVisible();
+        if (c->field() && c->isVisible() && bandShown
+            && std::find(fields.begin(), fields.end(), c->field()) == fields.end())
+            fields.push_back(c->field());
+    }
+    m_filter->setFindFields(std::move(fields));
 }

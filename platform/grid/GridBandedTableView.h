@@ -24,6 +24,8 @@ class GridContextMenu;
 class GridFilterBox;
 class GridFilterCommands;
 class GridFilterDropDown;
+class GridFind;
+class GridFindPanel;
 class GridQuickCustomizationPopup;
 class GridViewFilter;
 class FilterValueSource;
@@ -132,6 +134,16 @@ public:
     // Replaces the builder's file dialogs, for tests.
     void setFilterFileChooser(FilterFileChooser chooser);
 
+    // The find bar above the headers (Ctrl+F): the shown columns' values hold the text, case and
+    // accents aside, in every record listed; the column filter holds too. Closing it (Esc, its
+    // button) ends the find and gives the focus back to the list, on the record it was on.
+    GridFindPanel *findPanel() const { return m_findPanel; }
+    void showFindPanel();
+    void closeFindPanel();
+    QString findText() const;
+    void setFindText(const QString &text);
+    const GridFind &find() const;
+
     QString cellText(int row, const GridColumn *column) const;
     QString groupRowText(int group) const;
     // The figure a group footer shows under column, or a null string.
@@ -163,7 +175,7 @@ private:
     // What a key asks for; keyAction is the one table of keys, moveCursor decides where a move goes.
     enum class CursorAction {
         None, Up, Down, PageUp, PageDown, Home, End, Left, Right, Expand, Collapse,
-        PreviousColumn, NextColumn, ContextMenu, FilterDropDown, Delete, Insert,
+        PreviousColumn, NextColumn, ContextMenu, FilterDropDown, Delete, Insert, Find,
     };
     struct Destination
     {
@@ -201,6 +213,8 @@ private:
     void updateCursorShape(QPoint pos);
     int columnAt(QPoint pos) const;
     void placeFilterBox();
+    void placeFindPanel();
+    void updateFindFields();
 
     GridDataController *m_controller;
     std::vector<GridBand *> m_bands;      // in screen order
@@ -215,6 +229,7 @@ private:
     GridContextMenu *m_contextMenu = nullptr;
     GridViewFilter *m_filter = nullptr;
     GridFilterCommands *m_filterCommands = nullptr;
+    GridFindPanel *m_findPanel = nullptr;
     int m_focusedColumn = -1;
 
     mutable GridLayout m_layout;

@@ -64,6 +64,11 @@ QByteArrayView GridColumnValues::textAt(int rank) const
     return QByteArrayView(m_pool.constData() + m_offsets[value], m_offsets[value + 1] - m_offsets[value]);
 }
 
+QByteArrayView GridColumnValues::valueText(quint32 value) const
+{
+    return QByteArrayView(m_pool.constData() + m_offsets[value], m_offsets[value + 1] - m_offsets[value]);
+}
+
 quint32 GridColumnValues::valueOf(quint32 recordId, bool *added)
 {
     if (m_isText)

@@ -34,6 +34,12 @@ public:
     qint64 numberAt(int rank) const { return m_numbers[m_sorted[size_t(rank)]]; }
     int recordCountAt(int rank) const { return int(m_counts[m_sorted[size_t(rank)]]); }
 
+    // By value number, for whoever keeps something per value: numbers run from 0 up, and a
+    // stored change only ever adds one at the end.
+    int valueIdCount() const { return int(m_counts.size()); }
+    QByteArrayView valueText(quint32 value) const;
+    qint64 valueNumber(quint32 value) const { return m_numbers[value]; }
+
     // After a record was stored (posted new or changed): its value is read again.
     void recordStored(quint32 recordId);
     void recordRemoved(quint32 recordId);

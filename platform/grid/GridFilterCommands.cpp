@@ -18,7 +18,11 @@ GridFilterCommands::GridFilterCommands(GridBandedTableView *view, GridViewFilter
 {
     m_box->hide();
     connect(m_dropDown, &GridFilterDropDown::picked, this, &GridFilterCommands::onPicked);
-    connect(m_box, &GridFilterBox::removeRequested, this, [this] { m_filter->setCriteria(FilterCriteria()); });
+    // The box shows the find beside the filter, and its X takes both away.
+    connect(m_box, &GridFilterBox::removeRequested, this, [this] {
+        m_filter->setFindText(QString());
+        m_filter->setCriteria(FilterCriteria());
+    });
     connect(m_box, &GridFilterBox::enabledToggled, m_filter, &GridViewFilter::setEnabled);
     connect(m_box, &GridFilterBox::customizeRequested, this, &GridFilterCommands::showBuilder);
     connect(m_filter, &GridViewFilter::changed, this, &GridFilterCommands::updateBox);
@@ -27,9 +31,9 @@ GridFilterCommands::GridFilterCommands(GridBandedTableView *view, GridViewFilter
 
 void GridFilterCommands::updateBox()
 {
-    const bool shown = !m_filter->criteria().isEmpty();
+    const bool shown = !m_filter->criteria().isEmpty() || !m_filter->findText().isEmpty();
     if (shown)
-        m_box->setFilter(m_filter->text(), m_filter->isEnabled());
+        m_box->setFilter(m_filter->boxText(), m_filter->isEnabled());
     if (shown != m_box->isVisibleTo(m_view)) {
         m_box->setVisible(shown);
         emit boxShownChanged();

@@ -111,6 +111,11 @@ bool GridLayout::onScreen(int band, int x) const
     return isFixedBand(band) || x >= fixedRight();
 }
 
+QRect GridLayout::findPanelRect() const
+{
+    return QRect(0, m_metrics.groupByBoxHeight, m_viewport.width(), m_metrics.findPanelHeight);
+}
+
 QRect GridLayout::groupByBoxRect() const
 {
     return QRect(0, 0, m_viewport.width(), m_metrics.groupByBoxHeight);

@@ -31,6 +31,7 @@ public:
         int indicatorWidth = 0;
         int groupIndent = 16;
         int groupByBoxHeight = 0;  // 0: no group-by box
+        int findPanelHeight = 0;   // 0: no find bar
         int bandHeaderHeight = 0;  // 0: no band headers
         int headerLineHeight = 0;  // 0: no column headers
         int recordLineHeight = 18;
@@ -69,7 +70,9 @@ public:
     int contentRight() const { return fixedRight() + m_scrollWidth - m_offset; }
 
     QRect groupByBoxRect() const;
-    int headerTop() const { return m_metrics.groupByBoxHeight; }
+    // The find bar, between the group-by box and the headers.
+    QRect findPanelRect() const;
+    int headerTop() const { return m_metrics.groupByBoxHeight + m_metrics.findPanelHeight; }
     QRect bandHeaderRect(int band) const;
     QRect columnHeaderRect(int column) const;
     QRect indicatorHeaderRect() const;

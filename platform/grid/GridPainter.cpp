@@ -3,6 +3,7 @@
 #include "GridBand.h"
 #include "GridColumn.h"
 #include "GridDataController.h"
+#include "GridFind.h"
 #include "GridLook.h"
 
 #include "platform/texts/ComponentTexts.h"
@@ -20,6 +21,8 @@ namespace {
 using RowKind = GridDataController::RowKind;
 
 constexpr int ExpandButtonSize = 9;
+// Behind the characters a find matched: a marker's yellow, which dark text reads well on.
+constexpr QRgb FindMatchColor = qRgb(255, 214, 90);
 constexpr int CaptionMargin = 3; // left of a header's caption
 
 // A raised bevel one pixel wide, as every panel of the windows has one.
@@ -145,11 +148,24 @@ void GridPainter::paintRecord(QPainter &p, int row, int top) const
             p.setPen(look.text);
             // A text the cell cuts ends in an ellipsis, so that a cut value never reads as whole.
             const QRect textArea = cell.adjusted(2, 0, -2, 0);
-            p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       p.fontMetrics().elidedText(m_scene.cellText(row, m_scene.columns[size_t(c)]), Qt::ElideRight,
-                                                  textArea.width()));
+            const QString text = p.fontMetrics().elidedText(m_scene.cellText(row, m_scene.columns[size_t(c)]),
+                                                            Qt::ElideRight, textArea.width());
+            if (m_scene.find)
+                paintFindMatches(p, textArea, text);
+            p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         }
         p.restore();
+    }
+}
+
+void GridPainter::paintFindMatches(QPainter &p, const QRect &textArea, const QString &text) const
+{
+    const QFontMetrics fm = p.fontMetrics();
+    const int height = std::min(textArea.height(), fm.height());
+    const int top = textArea.top() + (textArea.height() - height) / 2;
+    for (const auto &[start, length] : m_scene.find->matchesIn(text)) {
+        const int left = textArea.left() + fm.horizontalAdvance(text.left(start));
+        p.fillRect(QRect(left, top, fm.horizontalAdvance(text.mid(start, length)), height), QColor(FindMatchColor));
     }
 }
 

@@ -12,6 +12,7 @@
 class GridBand;
 class GridColumn;
 class GridDataController;
+class GridFind;
 class GridLook;
 class QPainter;
 class QStyle;
@@ -45,6 +46,8 @@ public:
         std::function<QString(int group)> groupRowText;
         std::function<QString(int group, const GridColumn *column)> footerText;
         std::function<bool(const GridColumn *column)> isFiltered;
+        // While a find is on, its matches are marked in the cells.
+        const GridFind *find = nullptr;
         // The caption a header drag carries, and where.
         struct Ghost
         {
@@ -72,6 +75,7 @@ public:
 private:
     void paintRows(QPainter &p) const;
     void paintRecord(QPainter &p, int row, int top) const;
+    void paintFindMatches(QPainter &p, const QRect &textArea, const QString &text) const;
     void paintGroupRow(QPainter &p, int row, int top, int height) const;
     void paintFooter(QPainter &p, int row, int top, int height) const;
     void paintIndicator(QPainter &p, int row, int top, int height) const;

@@ -20,6 +20,8 @@ public:
     // The same for the second pass; for texts of at most eight characters the two keys together
     // order exactly as compare() does.
     quint64 secondaryPrefixKey(QByteArrayView text) const;
+    // Equal for the letters that differ only in case or accents; never 0.
+    quint8 primaryWeight(uchar byte) const { return m_primary[byte]; }
 
 private:
     std::array<quint8, 256> m_primary{};

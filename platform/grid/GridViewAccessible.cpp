@@ -4,6 +4,7 @@
 #include "GridCellAccessible.h"
 #include "GridColumn.h"
 #include "GridFilterBox.h"
+#include "GridFindPanel.h"
 #include "GridGroupByBoxAccessible.h"
 #include "GridHeaderAccessible.h"
 #include "GridRowAccessible.h"
@@ -85,9 +86,14 @@ bool GridViewAccessible::showsFilterBox() const
     return view()->filterBox() && view()->filterBox()->isVisibleTo(view());
 }
 
+bool GridViewAccessible::showsFindPanel() const
+{
+    return view()->findPanel() && view()->findPanel()->isVisibleTo(view());
+}
+
 int GridViewAccessible::childCount() const
 {
-    return int(parts().size()) + rowCount() + (showsFilterBox() ? 1 : 0);
+    return int(parts().size()) + rowCount() + (showsFilterBox() ? 1 : 0) + (showsFindPanel() ? 1 : 0);
 }
 
 QAccessibleInterface *GridViewAccessible::child(int index) const
@@ -98,8 +104,14 @@ QAccessibleInterface *GridViewAccessible::child(int index) const
     if (index < int(shown.size()))
         return part(shown[size_t(index)]);
     // The filter box lies below the rows, and is read after them.
-    if (index == int(shown.size()) + rowCount())
-        return showsFilterBox() ? QAccessible::queryAccessibleInterface(view()->filterBox()) : nullptr;
+    const int afterRows = int(shown.size()) + rowCount();
+    if (index == afterRows && showsFilterBox())
+        return QAccessible::queryAccessibleInterface(view()->filterBox());
+    // The find bar is read last, after the filter box it adds to.
+    if (index == afterRows + (showsFilterBox() ? 1 : 0) && showsFindPanel())
+        return QAccessible::queryAccessibleInterface(view()->findPanel());
+    if (index >= afterRows)
+        return nullptr;
     return row(index - int(shown.size()));
 }
 
@@ -110,6 +122,8 @@ int GridViewAccessible::indexOfChild(const QAccessibleInterface *child) const
     const std::vector<Part> shown = parts();
     if (child->object() && child->object() == view()->filterBox())
         return showsFilterBox() ? int(shown.size()) + rowCount() : -1;
+    if (child->object() && child->object() == view()->findPanel())
+        return showsFindPanel() ? int(shown.size()) + rowCount() + (showsFilterBox() ? 1 : 0) : -1;
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto it = m_parts.find(shown[i]);
         if (it != m_parts.end() && QAccessible::accessibleInterface(it->second) == child)
@@ -126,6 +140,8 @@ QAccessibleInterface *GridViewAccessible::childAt(int x, int y) const
 {
     if (showsFilterBox() && view()->filterBox()->rect().contains(view()->filterBox()->mapFromGlobal(QPoint(x, y))))
         return QAccessible::queryAccessibleInterface(view()->filterBox());
+    if (showsFindPanel() && view()->findPanel()->rect().contains(view()->findPanel()->mapFromGlobal(QPoint(x, y))))
+        return QAccessible::queryAccessibleInterface(view()->findPanel());
     const QPoint pos = view()->viewport()->mapFromGlobal(QPoint(x, y));
     if (!view()->viewport()->rect().contains(pos))
         return nullptr;

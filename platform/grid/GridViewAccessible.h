@@ -65,6 +65,7 @@ private:
     enum class Part { GroupByBox, Header };
     std::vector<Part> parts() const;
     bool showsFilterBox() const;
+    bool showsFindPanel() const;
     QAccessibleInterface *part(Part part) const;
 
     mutable std::map<int, QAccessible::Id> m_rows;

@@ -3,16 +3,23 @@
 #include "GridColumn.h"
 #include "GridDataController.h"
 #include "GridFilterSource.h"
+#include "GridFind.h"
 
 #include "platform/filter/FilterPredicate.h"
 #include "platform/memdata/DataError.h"
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
+#include "platform/texts/ComponentTexts.h"
+#include "platform/texts/FilterTexts.h"
+#include "platform/texts/GridTexts.h"
 
 #include <QScopedValueRollback>
 
-GridViewFilter::GridViewFilter(GridDataController *rows, QObject *parent) : QObject(parent), m_rows(rows) {}
+GridViewFilter::GridViewFilter(GridDataController *rows, QObject *parent)
+    : QObject(parent), m_rows(rows), m_find(std::make_shared<GridFind>(rows))
+{
+}
 
 GridViewFilter::~GridViewFilter() = default;
 
@@ -39,7 +46,7 @@ void GridViewFilter::setColumns(const std::vector<GridColumn *> &viewColumns)
     m_source = table ? std::make_unique<GridFilterSource>(table, std::move(columns)) : nullptr;
     if (m_source)
         m_source->setKeptValues(m_rows);
-    if (!m_criteria.isEmpty()) {
+    if (!m_criteria.isEmpty() || m_find->isActive()) {
         try {
             install();
         } catch (const DataError &) {
@@ -135,19 +142,65 @@ void GridViewFilter::setEnabled(bool enabled)
     emit changed();
 }
 
+void GridViewFilter::setFindText(const QString &text)
+{
+    if (text == m_find->text())
+        return;
+    m_find->setText(text);
+    install();
+    emit changed();
+}
+
+QString GridViewFilter::findText() const
+{
+    return m_find->text();
+}
+
+void GridViewFilter::setFindFields(std::vector<const MemField *> fields)
+{
+    if (fields == m_find->fields())
+        return;
+    m_find->setFields(std::move(fields));
+    if (m_find->isActive()) {
+        // The same text over other fields: searched anew.
+        const QString text = m_find->text();
+        m_find->setText(QString());
+        m_find->setText(text);
+        install();
+    }
+}
+
+QString GridViewFilter::boxText() const
+{
+    const QString box = text();
+    if (!m_find->isActive())
+        return box;
+    const QString find = ComponentTexts::text(GridTexts::FindCaption) + QStringLiteral(" \"") + m_find->text()
+                       + QLatin1Char('"');
+    if (box.isEmpty())
+        return find;
+    return QLatin1Char('(') + box + QStringLiteral(") ") + ComponentTexts::text(FilterTexts::And) + QLatin1Char(' ') + find;
+}
+
 void GridViewFilter::install()
 {
-    if (m_criteria.isEmpty() || !m_source) {
+    std::shared_ptr<FilterPredicate> predicate;
+    if (!m_criteria.isEmpty() && m_source) {
+        // Compiled even while switched off, so a filter that does not fit is refused at once.
+        predicate = std::make_shared<FilterPredicate>(FilterPredicate::compile(m_criteria, *m_source, compileOptions()));
+        if (!m_enabled || predicate->acceptsAll())
+            predicate.reset();
+    }
+    const std::shared_ptr<const GridFind> find = m_find->isActive() && m_source ? m_find : nullptr;
+    if (!predicate && !find) {
         if (m_rows->hasRowFilter())
             m_rows->setRowFilter({});
         return;
     }
-    // Compiled even while switched off, so a filter that does not fit is refused at once.
-    auto predicate = std::make_shared<FilterPredicate>(FilterPredicate::compile(m_criteria, *m_source, compileOptions()));
-    if (!m_enabled || predicate->acceptsAll()) {
-        if (m_rows->hasRowFilter())
-            m_rows->setRowFilter({});
-        return;
-    }
-    m_rows->setRowFilter([predicate](quint32 id) { return predicate->accepts(int(id)); });
+    if (!find)
+        m_rows->setRowFilter([predicate](quint32 id) { return predicate->accepts(int(id)); });
+    else if (!predicate)
+        m_rows->setRowFilter([find](quint32 id) { return find->accepts(id); });
+    else
+        m_rows->setRowFilter([predicate, find](quint32 id) { return find->accepts(id) && predicate->accepts(int(id)); });
 }

@@ -5,18 +5,22 @@
 #include "platform/filter/FilterText.h"
 
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <vector>
 
 class GridColumn;
 class GridDataController;
 class GridFilterSource;
+class GridFind;
 class FilterValueSource;
+class MemField;
 
 // The filter of a banded view: its criteria, whether they are switched on, and the filter source
 // they are compiled against, installed as the rows' filter. The criteria name columns by their
 // number in the source: the view's columns bound to a field, in declared order. Switched off, the
 // filter stays but lets every record through. What an edit does to the criteria is FilterCriteria's.
+// The find of the view (GridFind) joins in: a record is listed when both let it through.
 class GridViewFilter : public QObject
 {
     Q_OBJECT
@@ -34,6 +38,12 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
+    const GridFind &find() const { return *m_find; }
+    void setFindText(const QString &text);
+    QString findText() const;
+    // The fields the find searches, those of the columns the view shows.
+    void setFindFields(std::vector<const MemField *> fields);
+
     // The view's columns, in declared order: a new source when the bound ones name other fields,
     // and a filter that no longer fits them is dropped.
     void setColumns(const std::vector<GridColumn *> &columns);
@@ -46,6 +56,8 @@ public:
     bool isColumnFiltered(const GridColumn *column) const;
     // As the filter box shows it; empty for no filter.
     QString text() const;
+    // The filter's text with the find's after it, for the filter box; empty for neither.
+    QString boxText() const;
     FilterCompileOptions compileOptions() const;
     FilterValueFormatter valueFormatter() const;
 
@@ -62,6 +74,7 @@ private:
     FilterCriteria m_criteria;
     bool m_enabled = true;
     std::unique_ptr<GridFilterSource> m_source;
+    std::shared_ptr<GridFind> m_find; // shared with the installed row filter
     std::vector<const GridColumn *> m_columns; // of the view, in declared order
     std::vector<int> m_viewColumns;            // view column of each source column
 };

@@ -25,6 +25,10 @@ inline constexpr ComponentText FilterBoxName{Group, "FilterBoxName", "Filter"};
 inline constexpr ComponentText FilterRemove{Group, "FilterRemove", "Remove the filter"};
 inline constexpr ComponentText FilterActive{Group, "FilterActive", "Filter on"};
 
+// The find bar.
+inline constexpr ComponentText FindCaption{Group, "FindCaption", "Find:"};
+inline constexpr ComponentText FindClose{Group, "FindClose", "Close the find"};
+
 // The view's own menu.
 inline constexpr ComponentText MenuSortAscending{Group, "MenuSortAscending", "Sort &Ascending"};
 inline constexpr ComponentText MenuSortDescending{Group, "MenuSortDescending", "Sort &Descending"};
