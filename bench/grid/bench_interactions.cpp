@@ -108,15 +108,6 @@ int measure(const QString &file)
     };
     int changed = 0;
     const std::vector<Step> steps = {
-        {"find: first key 'r' (first run builds)", like("k1", "r"), findPlain, [&] { view->setFindText(QStringLiteral("r")); shown(); }},
-        {"find: next key 'ro' (narrows)", like("k2", "ro"),
-         [&] { findPlain(); view->setFindText(QStringLiteral("r")); }, [&] { view->setFindText(QStringLiteral("ro")); shown(); }},
-        {"find: next key 'ros'", like("k3", "ros"),
-         [&] { findPlain(); view->setFindText(QStringLiteral("ro")); }, [&] { view->setFindText(QStringLiteral("ros")); shown(); }},
-        {"find: a date part '03/2024' pasted", like("k4", "03/2024"), findPlain,
-         [&] { view->setFindText(QStringLiteral("03/2024")); shown(); }},
-        {"find: Esc clears it", QString(),
-         [&] { findPlain(); view->setFindText(QStringLiteral("ros")); }, [&] { view->closeFindPanel(); shown(); }},
         {"click a header: sort by Nome",
          QStringLiteral("create temp table s$RUN as select rowid from calls order by RagioneSociale collate nocase"),
          plain, [&] { view->sortByColumn(name, Qt::NoModifier); shown(); }},
@@ -153,14 +144,32 @@ int measure(const QString &file)
         {"Del of a call (sorted, grouped)",
          QStringLiteral("delete from calls where rowid = %1 + $RUN").arg(count / 2),
          [&] { table.moveTo(table.recordCount() / 2); }, [&] { table.remove(); shown(); }},
+        {"find: first key 'r' (first run builds)", like("k1", "r"), findPlain, [&] { view->setFindText(QStringLiteral("r")); shown(); }},
+        {"find: next key 'ro' (narrows)", like("k2", "ro"),
+         [&] { findPlain(); view->setFindText(QStringLiteral("r")); }, [&] { view->setFindText(QStringLiteral("ro")); shown(); }},
+        {"find: next key 'ros'", like("k3", "ros"),
+         [&] { findPlain(); view->setFindText(QStringLiteral("ro")); }, [&] { view->setFindText(QStringLiteral("ros")); shown(); }},
+        {"find: a date part '03/2024' pasted", like("k4", "03/2024"), findPlain,
+         [&] { view->setFindText(QStringLiteral("03/2024")); shown(); }},
+        {"find: Esc clears it", QString(),
+         [&] { findPlain(); view->setFindText(QStringLiteral("ros")); }, [&] { view->closeFindPanel(); shown(); }},
     };
+    const double fileBytes = double(QFileInfo(file).size());
+    const auto peak = [&](const char *when) {
+        std::printf("peak\t\t%.3f\t0\t%s\n", double(processStatusKb("VmHWM:") - rssBefore) * 1024 / fileBytes, when);
+    };
+    bool found = false;
     for (const Step &step : steps) {
+        // The find keeps folded copies of the shown columns: the list's own peak is told before.
+        if (!found && QByteArray(step.what).startsWith("find:")) {
+            peak("peak memory, sorted, grouped, filtered");
+            found = true;
+        }
         double first = 0;
         const double median = medianMs(step, 5, &first);
         std::printf("%s\t%s\t%.2f\t%.2f\n", step.what, qPrintable(step.sqlite), first, median);
     }
-    const double fileBytes = double(QFileInfo(file).size());
-    std::printf("peak\t\t%.3f\t0\n", double(processStatusKb("VmHWM:") - rssBefore) * 1024 / fileBytes);
+    peak("peak memory, after the find too");
     std::fflush(stdout);
     return 0;
 }
@@ -190,7 +199,8 @@ void runOne(const QString &self, int count)
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(QLatin1Char('\t'));
         if (f.value(0) == QLatin1String("peak")) {
-            std::printf("  %-46s %10s %10.2f x the archive (target at most 1.3)\n", "peak memory", "", f.value(2).toDouble());
+            std::printf("  %-46s %10s %10.2f x the archive (target at most 1.3)\n", qPrintable(f.value(4)), "",
+                        f.value(2).toDouble());
             continue;
         }
         const double median = f.value(3).toDouble();
