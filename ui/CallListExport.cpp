@@ -41,6 +41,9 @@ CallListExport::CallListExport(GridBandedTableView *view, QWidget *window)
     m_progress->setMinimumDuration(500);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
+    // A progress dialog shows itself once its minimum duration has passed since it was made;
+    // reset() stops that clock until an export sets a value.
+    m_progress->reset();
     m_progress->hide();
     // Esc and the close box mean Annulla too.
     connect(m_progress, &QProgressDialog::rejected, m_progress, &QProgressDialog::cancel);

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void cleanupTestCase();
+    void noProgressBarWhileNoExportRuns();
     void saveDialogOffersBothTypes();
     void workbookHoldsTheListAsShown();
     void csvFromTheListsMenu();
@@ -175,6 +176,15 @@ void tst_ListExport::cleanupTestCase()
 {
     MessageBoxes::setAnswerer({});
     m_program.reset();
+}
+
+// A progress dialog shows itself once its minimum duration (4 s unless set) has passed since it
+// was made: the main window must not show the export's by itself.
+void tst_ListExport::noProgressBarWhileNoExportRuns()
+{
+    QTest::qWait(4500);
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible() || w == FFMAIN, qPrintable(w->objectName() + QStringLiteral(" is shown")));
 }
 
 // The real dialog, as the program shows it: both types, "Chiamate.xlsx" among the documents.
