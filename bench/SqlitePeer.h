@@ -40,17 +40,7 @@ public:
                     statements.push_back(int(parts.size()));
             }
         }
-        QProcess p;
-        p.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {QStringLiteral(":memory:")});
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            return {};
-        std::vector<double> times;
-        const QRegularExpression line(QStringLiteral("Run Time: real ([0-9.]+)"));
-        auto it = line.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
-        while (it.hasNext())
-            times.push_back(it.next().captured(1).toDouble() * 1000);
+        const std::vector<double> times = timesOf(script);
         int perRun = 0;
         for (int s : statements)
             perRun += s;
@@ -87,6 +77,18 @@ public:
         QString script = QStringLiteral(".mode tabs\n.import '%1' calls\n.mode %2\n.timer on\n").arg(m_archive, mode);
         for (int run = 0; run < runs; ++run)
             script += QStringLiteral(".output '%1'\nSELECT * FROM calls;\n.output stdout\n").arg(file);
+        std::vector<double> times = timesOf(script);
+        if (int(times.size()) != runs)
+            return {};
+        std::sort(times.begin(), times.end());
+        return Output{times[times.size() / 2], QFileInfo(file).size()};
+    }
+
+private:
+    // Runs script in sqlite3 and gives the milliseconds of each timed statement, in order; empty
+    // when sqlite3 failed.
+    static std::vector<double> timesOf(const QString &script)
+    {
         QProcess p;
         p.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {QStringLiteral(":memory:")});
         p.write(script.toUtf8());
@@ -98,12 +100,8 @@ public:
         auto it = line.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
         while (it.hasNext())
             times.push_back(it.next().captured(1).toDouble() * 1000);
-        if (int(times.size()) != runs)
-            return {};
-        std::sort(times.begin(), times.end());
-        return Output{times[times.size() / 2], QFileInfo(file).size()};
+        return times;
     }
 
-private:
     QString m_archive;
 };
