@@ -28,8 +28,9 @@ public:
         const QString bus = QStandardPaths::findExecutable("dbus-launch");
         const QString send = QStandardPaths::findExecutable("dbus-send");
         const QString launcher = busLauncher();
-        if (xvfb.isEmpty() || bus.isEmpty() || send.isEmpty() || launcher.isEmpty() || !hasPyatspi()) {
-            m_reason = "Xvfb, dbus-launch, dbus-send, at-spi-bus-launcher and python3-pyatspi are needed "
+        const QString client = QStandardPaths::findExecutable("xdotool");
+        if (xvfb.isEmpty() || bus.isEmpty() || send.isEmpty() || launcher.isEmpty() || client.isEmpty() || !hasPyatspi()) {
+            m_reason = "Xvfb, xdotool, dbus-launch, dbus-send, at-spi-bus-launcher and python3-pyatspi are needed "
                        "(scripts/deps --test installs them)";
             return;
         }
@@ -43,6 +44,12 @@ public:
         const QString socket = "/tmp/.X11-unix/X" + QString::fromLatin1(display);
         if (!waitFor([&socket] { return accepts(socket); })) {
             m_reason = "Xvfb takes no clients";
+            return;
+        }
+        // An X client's own greeting too, as the program will make it: a socket that takes a
+        // connection is not yet a server that answers one.
+        if (!waitFor([this, &client] { return displayAnswers(client); })) {
+            m_reason = "Xvfb answers no X client";
             return;
         }
         if (!startBus(bus)) {
@@ -109,6 +116,16 @@ private:
     {
         return QFileInfo("/usr/bin/python3").isExecutable()
                && QProcess::execute("/usr/bin/python3", {"-c", "import pyatspi"}) == 0;
+    }
+
+    bool displayAnswers(const QString &client) const
+    {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        probe.setProcessEnvironment(env);
+        probe.start(client, {"getdisplaygeometry"});
+        return probe.waitForFinished(2000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     }
 
     static bool accepts(const QString &socket)
