@@ -82,16 +82,8 @@ inline const QString options = QStringLiteral(
 
 // The list's table, each record given as "name|prov|town|yyyy-MM-dd|contact"; the other fields
 // stay empty.
-struct ListData
+struct ListData : SampleTable
 {
-    MemTable table;
-    DataSource source;
-    MemField *name;
-    MemField *prov;
-    MemField *town;
-    MemField *when;
-    MemField *contact;
-
     explicit ListData(const QStringList &records = {})
     {
         table.setObjectName(QStringLiteral("ScadData"));
@@ -103,20 +95,10 @@ struct ListData
         contact = field("Riferimento1");
         // Dates read and written as dd/MM/yyyy whatever the environment.
         table.setRegionalSettings(RegionalSettings());
-        table.open();
-        for (const QString &r : records)
-            add(r);
-        source.setTable(&table);
-        if (!table.isEmpty())
-            table.first();
+        fill(records);
     }
 
     MemField *field(const char *name) const { return table.fieldByName(QString::fromLatin1(name)); }
-    SampleCall sample() const { return SampleCall{name, prov, town, when, contact}; }
-    void set(const QString &record) { sample().write(record); }
-    void add(const QString &record) { sample().append(table, record); }
-
-    QString nameOf(quint32 id) const { return table.text(id, name); }
 };
 
 // The list laid out in a grid named as the main window's form names it, shown, over the given calls.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/memdata/DataSource.h"
 #include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 
@@ -34,5 +35,35 @@ struct SampleCall
         table.append();
         write(record);
         table.post();
+    }
+};
+
+// A table of sample calls and its data source. The fixture that derives from it adds the fields,
+// points name, prov, town, when and contact at them, and then fills the table.
+struct SampleTable
+{
+    MemTable table;
+    DataSource source;
+    MemField *name = nullptr;
+    MemField *prov = nullptr;
+    MemField *town = nullptr;
+    MemField *when = nullptr;
+    MemField *contact = nullptr;
+
+    SampleCall sample() const { return SampleCall{name, prov, town, when, contact}; }
+    void set(const QString &record) { sample().write(record); }
+    void add(const QString &record) { sample().append(table, record); }
+    QString nameOf(quint32 id) const { return table.text(id, name); }
+
+protected:
+    // Opens the table with the records, the cursor on the first.
+    void fill(const QStringList &records)
+    {
+        table.open();
+        for (const QString &r : records)
+            add(r);
+        source.setTable(&table);
+        if (!table.isEmpty())
+            table.first();
     }
 };
