@@ -144,7 +144,7 @@ int measure(const QString &file)
         {"Del of a call (sorted, grouped)",
          QStringLiteral("delete from calls where rowid = %1 + $RUN").arg(count / 2),
          [&] { table.moveTo(table.recordCount() / 2); }, [&] { table.remove(); shown(); }},
-        {"find: first key 'r' (first run builds)", like("k1", "r"), findPlain, [&] { view->setFindText(QStringLiteral("r")); shown(); }},
+        {"find: first key 'r'", like("k1", "r"), findPlain, [&] { view->setFindText(QStringLiteral("r")); shown(); }},
         {"find: next key 'ro' (narrows)", like("k2", "ro"),
          [&] { findPlain(); view->setFindText(QStringLiteral("r")); }, [&] { view->setFindText(QStringLiteral("ro")); shown(); }},
         {"find: next key 'ros'", like("k3", "ros"),
@@ -160,7 +160,7 @@ int measure(const QString &file)
     };
     bool found = false;
     for (const Step &step : steps) {
-        // The find keeps folded copies of the shown columns: the list's own peak is told before.
+        // The list's own peak is told before the find runs, and again after.
         if (!found && QByteArray(step.what).startsWith("find:")) {
             peak("peak memory, sorted, grouped, filtered");
             found = true;

@@ -256,6 +256,8 @@ const GridColumnValues &GridDataController::columnValues(const MemField *field) 
 
 void GridDataController::followStoredChange(quint32 recordId, bool removed)
 {
+    if (m_follower)
+        m_follower(recordId, removed);
     const quint64 version = table()->contentVersion();
     // Changes made while the table told no one leave the values to be read again when asked.
     if (m_valuesVersion + 1 != version) {
@@ -437,9 +439,10 @@ void GridDataController::ungroup(const MemField *field)
     setGroupKeys(std::move(keys));
 }
 
-void GridDataController::setRowFilter(RowFilter filter)
+void GridDataController::setRowFilter(RowFilter filter, RecordFollower follower)
 {
     m_filter = std::move(filter);
+    m_follower = std::move(follower);
     reset();
 }
 

@@ -37,6 +37,8 @@ public:
     enum class SortChange { Replace, Add, Remove };
     enum class GroupFooters { Hidden, VisibleWhenExpanded, AlwaysVisible };
     using RowFilter = std::function<bool(quint32 recordId)>;
+    // Told of each stored change the list follows, before the list asks the filter of it.
+    using RecordFollower = std::function<void(quint32 recordId, bool removed)>;
 
     explicit GridDataController(QObject *parent = nullptr);
     ~GridDataController() override;
@@ -67,7 +69,7 @@ public:
     void ungroup(const MemField *field);
     int groupLevelOf(const MemField *field) const;
 
-    void setRowFilter(RowFilter filter);
+    void setRowFilter(RowFilter filter, RecordFollower follower = {});
     bool hasRowFilter() const { return bool(m_filter); }
 
     void setGroupFooters(GroupFooters mode);
@@ -179,6 +181,7 @@ private:
     std::vector<GridSortKey> m_sortKeys;
     std::vector<GridSortKey> m_groupKeys;
     RowFilter m_filter;
+    RecordFollower m_follower;
     GroupFooters m_footers = GroupFooters::Hidden;
 
     std::vector<quint32> m_records;

@@ -1,15 +1,14 @@
 #include "GridFind.h"
 
-#include "GridColumnValues.h"
 #include "GridDataController.h"
+#include "GridFindMatcher.h"
 
 #include "platform/memdata/AnsiCodec.h"
-#include "platform/memdata/DateTimeKey.h"
-#include "platform/memdata/FieldKind.h"
-#include "platform/memdata/MemField.h"
 #include "platform/memdata/MemTable.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 GridFind::GridFind(const GridDataController *rows) : m_rows(rows) {}
 
@@ -20,8 +19,7 @@ void GridFind::setFields(std::vector<const MemField *> fields)
     if (fields == m_fields)
         return;
     m_fields = std::move(fields);
-    m_state.clear();
-    m_table = nullptr;
+    forget();
 }
 
 // The weights of a text as the collator gives them for its Windows-1252 bytes; whole is false
@@ -44,156 +42,145 @@ QByteArray GridFind::weigh(QStringView text, bool *whole) const
     return weights;
 }
 
+GridFindMatcher GridFind::matcher(const MemTable &table) const
+{
+    return GridFindMatcher(table, m_rows->collator(), m_fields, m_needle);
+}
+
 void GridFind::setText(const QString &text)
 {
     if (text == m_text)
         return;
     const QByteArray previous = m_findable ? m_needle : QByteArray();
+    const bool wasCurrent = isActive() && isCurrent();
     m_text = text;
     m_needle = weigh(m_text, &m_findable);
-    if (!isActive() || !m_findable)
+    if (!isActive() || !m_findable) {
+        forget();
         return;
-    refresh();
-    // A text that extends the last one can only match values the last one matched.
-    const bool narrows = !previous.isEmpty() && m_needle.contains(previous);
-    for (Field &state : m_state) {
-        if (narrows && state.matches.size() * 4 < state.matched.size())
-            narrow(state);
-        else
-            matchAll(state);
     }
+    if (!m_rows->table())
+        return;
+    // A text that extends the last one can only be in the records the last one was found in.
+    if (wasCurrent && !previous.isEmpty() && m_needle.contains(previous))
+        narrow();
+    else
+        searchAll();
 }
 
 bool GridFind::accepts(quint32 recordId) const
 {
     if (!isActive())
         return true;
-    if (!m_findable)
+    if (!m_findable || !m_rows->table())
         return false;
-    refresh();
-    for (const Field &state : m_state) {
-        if (state.matches.empty())
-            continue;
-        const quint32 value = state.values->valueIdOf(recordId);
-        if (value < state.matched.size() && state.matched[value])
-            return true;
-    }
-    return false;
+    if (!isCurrent())
+        searchAll();
+    return recordId < m_found.size() && m_found[recordId];
 }
 
-// After a change of the table the kept values may have grown (a post), or been read anew.
-void GridFind::refresh() const
+void GridFind::followStoredChange(quint32 recordId, bool removed) const
 {
     const MemTable *table = m_rows->table();
-    if (!table) {
-        m_state.clear();
-        m_table = nullptr;
+    if (!isActive() || !m_findable || !table || !m_searched || table != m_table
+        || table->contentVersion() != m_version + 1)
         return;
-    }
-    if (table == m_table && table->contentVersion() == m_version)
-        return;
-    if (table != m_table)
-        m_state.clear();
-    m_table = table;
     m_version = table->contentVersion();
-    m_state.resize(m_fields.size());
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        follow(m_fields[i], m_state[i]);
+    const bool found = !removed && matcher(*table).matches(recordId);
+    if (recordId >= m_found.size())
+        m_found.resize(size_t(recordId) + 1, 0);
+    if (found && !m_found[recordId]) {
+        m_matches.push_back(recordId);
+        m_matchesRepeat = true;
+    }
+    m_found[recordId] = found;
 }
 
-void GridFind::follow(const MemField *field, Field &state) const
+bool GridFind::isCurrent() const
 {
-    const GridColumnValues &values = m_rows->columnValues(field);
-    if (state.values != &values || state.generation != values.generation())
-        state = Field{&values, values.generation(), {}, {0}, {}, {}};
-    const quint32 known = quint32(state.starts.size() - 1);
-    fold(field, state);
-    if (isActive() && m_findable)
-        matchFrom(state, known);
+    const MemTable *table = m_rows->table();
+    return m_searched && table && table == m_table && table->contentVersion() == m_version;
 }
 
-// Values the list shows as text: a date-time as the table's regional settings write it.
-void GridFind::fold(const MemField *field, Field &state) const
+void GridFind::searchAll() const
 {
     const MemTable &table = *m_rows->table();
-    const GridTextCollator &collator = m_rows->collator();
-    const quint32 count = quint32(state.values->valueIdCount());
-    QByteArray shown;
-    for (quint32 v = quint32(state.starts.size() - 1); v < count; ++v) {
-        QByteArrayView text;
-        switch (field->kind()) {
-        case FieldKind::Text: text = state.values->valueText(v); break;
-        case FieldKind::DateTime:
-        case FieldKind::Integer: {
-            const qint64 number = state.values->valueNumber(v);
-            shown.clear();
-            if (number != DateTimeKey::Null) {
-                if (field->kind() == FieldKind::DateTime)
-                    table.regionalSettings().appendFormatted(shown, number);
-                else
-                    shown.setNum(number);
+    const std::vector<quint32> &order = table.recordOrder();
+    const quint32 highest = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
+    m_found.assign(size_t(highest) + 1, 0);
+    m_matches.clear();
+    m_matchesRepeat = false;
+    m_searched = false;
+    search(order);
+    m_table = &table;
+    m_version = table.contentVersion();
+    m_searched = true;
+}
+
+void GridFind::narrow() const
+{
+    std::vector<quint32> candidates;
+    candidates.swap(m_matches);
+    if (m_matchesRepeat) {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        m_matchesRepeat = false;
+    }
+    m_searched = false;
+    search(candidates);
+    m_searched = true;
+}
+
+// Each thread writes the flags of its own records with a matcher of its own and lists what it found; the lists are joined
+// in the order of ids.
+void GridFind::search(const std::vector<quint32> &ids) const
+{
+    const GridFindMatcher shared = matcher(*m_rows->table());
+    const size_t threads = std::clamp<size_t>(ids.size() / size_t(m_recordsPerThread), 1,
+                                              std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::vector<quint32>> found(threads);
+    std::vector<std::exception_ptr> errors(threads);
+    const auto work = [&](size_t part) {
+        try {
+            const GridFindMatcher m = shared; // it keeps the dates it wrote
+            const size_t begin = ids.size() * part / threads, end = ids.size() * (part + 1) / threads;
+            for (size_t i = begin; i < end; ++i) {
+                const quint32 id = ids[i];
+                const bool hit = m.matches(id);
+                m_found[id] = hit;
+                if (hit)
+                    found[part].push_back(id);
             }
-            text = shown;
-            break;
+        } catch (...) {
+            errors[part] = std::current_exception();
         }
-        }
-        const qsizetype at = state.folded.size();
-        state.folded.resize(at + text.size() + 1);
-        char *out = state.folded.data() + at;
-        for (const char c : text)
-            *out++ = char(collator.primaryWeight(uchar(c)));
-        *out = '\0';
-        state.starts.push_back(quint32(state.folded.size()));
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < threads; ++part)
+        helpers.emplace_back(work, part);
+    work(0);
+    for (std::thread &t : helpers)
+        t.join();
+    for (const std::exception_ptr &e : errors) {
+        if (e)
+            std::rethrow_exception(e);
     }
+    size_t total = 0;
+    for (const std::vector<quint32> &f : found)
+        total += f.size();
+    m_matches.clear();
+    m_matches.reserve(total);
+    for (const std::vector<quint32> &f : found)
+        m_matches.insert(m_matches.end(), f.begin(), f.end());
 }
 
-bool GridFind::matchesValue(const Field &state, quint32 value) const
+void GridFind::forget() const
 {
-    const quint32 begin = state.starts[value];
-    return QByteArrayView(state.folded.constData() + begin, state.starts[value + 1] - 1 - begin).contains(m_needle);
-}
-
-// One pass over all the folded values: the 0 between them keeps a match within one value.
-void GridFind::matchAll(Field &state) const
-{
-    const quint32 count = quint32(state.starts.size() - 1);
-    state.matched.assign(count, 0);
-    state.matches.clear();
-    const QByteArrayView folded(state.folded);
-    qsizetype at = folded.indexOf(m_needle);
-    auto from = state.starts.begin();
-    while (at >= 0) {
-        from = std::upper_bound(from, state.starts.end(), quint32(at)) - 1;
-        const quint32 value = quint32(from - state.starts.begin());
-        state.matched[value] = 1;
-        state.matches.push_back(value);
-        ++from;
-        at = folded.indexOf(m_needle, *from);
-    }
-}
-
-void GridFind::narrow(Field &state) const
-{
-    std::vector<quint32> kept;
-    for (const quint32 value : state.matches) {
-        if (matchesValue(state, value))
-            kept.push_back(value);
-        else
-            state.matched[value] = 0;
-    }
-    state.matches.swap(kept);
-}
-
-void GridFind::matchFrom(Field &state, quint32 first) const
-{
-    const quint32 count = quint32(state.starts.size() - 1);
-    state.matched.resize(count, 0);
-    for (quint32 v = first; v < count; ++v) {
-        if (matchesValue(state, v)) {
-            state.matched[v] = 1;
-            state.matches.push_back(v);
-        }
-    }
+    m_searched = false;
+    m_table = nullptr;
+    m_found = {};
+    m_matches = {};
+    m_matchesRepeat = false;
 }
 
 QList<std::pair<int, int>> GridFind::matchesIn(QStringView shown) const
@@ -213,10 +200,5 @@ QList<std::pair<int, int>> GridFind::matchesIn(QStringView shown) const
 
 qsizetype GridFind::bytesUsed() const
 {
-    qsizetype bytes = 0;
-    for (const Field &s : m_state) {
-        bytes += s.folded.capacity() + qsizetype(s.starts.capacity() * sizeof(quint32))
-               + qsizetype(s.matched.capacity()) + qsizetype(s.matches.capacity() * sizeof(quint32));
-    }
-    return bytes;
+    return qsizetype(m_found.capacity() + m_matches.capacity() * sizeof(quint32));
 }

@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
-class GridColumnValues;
 class GridDataController;
+class GridFindMatcher;
 class MemField;
+class MemTable;
 
 // The find of a list: which records hold a text in any of the given fields, as the list shows
-// them, with case and accents aside. Each distinct value of a field (GridColumnValues numbers
-// them) is folded once into collation weights and kept while the values last; a new text searches
-// the folded values once, or only the values the previous text matched when it extends that text.
+// them, with case and accents aside. Nothing is copied from the table: a new text reads every
+// record's fields once, shared out among threads; a text that extends the last reads only the
+// records the last one found; a stored change the list follows reads that record alone.
 class GridFind
 {
 public:
@@ -33,37 +34,37 @@ public:
 
     // With no text every record passes.
     bool accepts(quint32 recordId) const;
+    // The list tells each stored change it follows, as it hears of it; any other change of the
+    // table has the records read anew when next asked.
+    void followStoredChange(quint32 recordId, bool removed) const;
     // Where the text stands in a text shown by the list: the start and length of each match.
     QList<std::pair<int, int>> matchesIn(QStringView shown) const;
 
+    // The fewest records a thread is given to search; fewer run on the caller's thread alone.
+    void setRecordsPerThread(int count) { m_recordsPerThread = qMax(1, count); }
     qsizetype bytesUsed() const;
 
 private:
-    struct Field
-    {
-        const GridColumnValues *values = nullptr;
-        quint64 generation = 0;
-        QByteArray folded;             // each value's weights, then a 0
-        std::vector<quint32> starts;   // by value, and one past the last
-        std::vector<quint8> matched;   // by value
-        std::vector<quint32> matches;  // the values matched, ascending
-    };
-
-    void refresh() const;
-    void follow(const MemField *field, Field &state) const;
-    void fold(const MemField *field, Field &state) const;
-    void matchAll(Field &state) const;
-    void narrow(Field &state) const;
-    void matchFrom(Field &state, quint32 first) const;
-    bool matchesValue(const Field &state, quint32 value) const;
     QByteArray weigh(QStringView text, bool *whole) const;
+    GridFindMatcher matcher(const MemTable &table) const;
+    bool isCurrent() const;
+    void searchAll() const;
+    void narrow() const;
+    void search(const std::vector<quint32> &ids) const;
+    void forget() const;
 
     const GridDataController *m_rows;
     std::vector<const MemField *> m_fields;
     QString m_text;
     QByteArray m_needle;       // m_text in weights
     bool m_findable = false;   // false when the text holds a character the archive cannot
-    mutable std::vector<Field> m_state; // by field
-    mutable quint64 m_version = ~quint64(0);
-    mutable const void *m_table = nullptr;
+    int m_recordsPerThread = 65536;
+
+    // What the last search found, for the table at m_version.
+    mutable bool m_searched = false;
+    mutable const MemTable *m_table = nullptr;
+    mutable quint64 m_version = 0;
+    mutable std::vector<quint8> m_found;     // by record id
+    mutable std::vector<quint32> m_matches;  // every record found, and maybe some no longer
+    mutable bool m_matchesRepeat = false;    // a record may stand twice in m_matches
 };

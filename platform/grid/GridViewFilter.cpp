@@ -197,10 +197,13 @@ void GridViewFilter::install()
             m_rows->setRowFilter({});
         return;
     }
-    if (!find)
+    if (!find) {
         m_rows->setRowFilter([predicate](quint32 id) { return predicate->accepts(int(id)); });
-    else if (!predicate)
-        m_rows->setRowFilter([find](quint32 id) { return find->accepts(id); });
+        return;
+    }
+    const auto follow = [find](quint32 id, bool removed) { find->followStoredChange(id, removed); };
+    if (!predicate)
+        m_rows->setRowFilter([find](quint32 id) { return find->accepts(id); }, follow);
     else
-        m_rows->setRowFilter([predicate, find](quint32 id) { return find->accepts(id) && predicate->accepts(int(id)); });
+        m_rows->setRowFilter([predicate, find](quint32 id) { return find->accepts(id) && predicate->accepts(int(id)); }, follow);
 }

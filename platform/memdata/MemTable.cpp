@@ -622,6 +622,21 @@ QByteArrayView MemTable::ansiText(quint32 recordId, const MemField *field) const
     return textOfImage(m_images[recordId], field->m_slot);
 }
 
+StoredTexts MemTable::storedTexts(quint32 recordId) const
+{
+    if (recordId >= m_images.size() || !m_images[recordId] || m_textCount == 0)
+        return {};
+    const char *ends = m_images[recordId] + m_numberCount * 8;
+    StoredTexts texts{{}, ends};
+    texts.bytes = QByteArrayView(ends + m_textCount * 2, texts.endOf(m_textCount - 1));
+    return texts;
+}
+
+int MemTable::textSlotOf(const MemField *field) const
+{
+    return field->kind() == FieldKind::Text && !field->isCalculated() ? field->m_slot : -1;
+}
+
 qint64 MemTable::number(quint32 recordId, const MemField *field) const
 {
     if (field->isCalculated())

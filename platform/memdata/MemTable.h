@@ -4,6 +4,7 @@
 #include "FieldKind.h"
 #include "RecordArena.h"
 #include "RegionalSettings.h"
+#include "StoredTexts.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -119,6 +120,11 @@ public:
     qint64 number(quint32 recordId, const MemField *field) const;
     bool isNull(quint32 recordId, const MemField *field) const;
     void appendAnsiText(QByteArray &out, quint32 recordId, const MemField *field) const;
+    // All the texts of a record at once (empty for a record not stored), and the slot of a text
+    // field among them (-1 for a field that is not text).
+    StoredTexts storedTexts(quint32 recordId) const;
+    int textSlotOf(const MemField *field) const;
+    int textSlotCount() const { return m_textCount; }
     // The record the cursor is on (the pending one while inserting); NoRecord when none.
     quint32 currentRecordId() const;
 

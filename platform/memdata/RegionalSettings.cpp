@@ -508,6 +508,13 @@ char *RegionalSettings::formatTo(char *out, qint64 key) const
     return o.p;
 }
 
+char *RegionalSettings::formatTimeTo(char *out, qint64 key) const
+{
+    OutChars o{out};
+    render(o, m_timeParts, key);
+    return o.p;
+}
+
 qsizetype RegionalSettings::maxFormattedSize() const
 {
     qsizetype n = 1;
@@ -516,6 +523,32 @@ qsizetype RegionalSettings::maxFormattedSize() const
             n += p.token == Token::Literal ? p.ansiLiteral.size() : 4;
     }
     return n;
+}
+
+QByteArray RegionalSettings::bytesOf(const Parts &parts)
+{
+    QByteArray bytes("0123456789");
+    for (const Part &p : parts) {
+        if (p.token == Token::Literal)
+            bytes += p.ansiLiteral;
+        else if (p.token == Token::AmPm)
+            bytes += "AMP";
+        else if (p.token == Token::AmPmLower)
+            bytes += "amp";
+    }
+    std::sort(bytes.begin(), bytes.end());
+    bytes.erase(std::unique(bytes.begin(), bytes.end()), bytes.end());
+    return bytes;
+}
+
+QByteArray RegionalSettings::dateBytes() const
+{
+    return bytesOf(m_dateParts);
+}
+
+QByteArray RegionalSettings::timeBytes() const
+{
+    return bytesOf(m_timeParts);
 }
 
 template<typename Ch>

@@ -30,6 +30,12 @@ public:
     // The same bytes written at out, at most maxFormattedSize() of them; returns their end.
     char *formatTo(char *out, qint64 key) const;
     qsizetype maxFormattedSize() const;
+    // What formatTo writes after the date and its blank; the date itself is what it writes for
+    // the day's midnight.
+    char *formatTimeTo(char *out, qint64 key) const;
+    // Every byte that formatTo can write in the date, and in the time, each once.
+    QByteArray dateBytes() const;
+    QByteArray timeBytes() const;
 
     // A date in the short date's order and separator, optionally followed by a blank and a time.
     std::optional<qint64> parse(QStringView text) const;
@@ -61,6 +67,7 @@ private:
     static QString normalizedDate(const QString &pattern);
     static QString normalizedTime(const QString &pattern);
     static bool writable(const Parts &parts);
+    static QByteArray bytesOf(const Parts &parts);
     static bool unambiguous(const Parts &parts);
     void compile();
 

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QStringList>
 
-// The fields a sample call of the grid tests fills: "name|prov|town|yyyy-MM-dd|contact", written
-// into the record being edited.
+// The fields a sample call of the grid tests fills: "name|prov|town|yyyy-MM-dd|contact", the date
+// maybe with a time (yyyy-MM-ddTHH:mm:ss), written into the record being edited.
 struct SampleCall
 {
     MemField *name;
@@ -23,9 +23,11 @@ struct SampleCall
         name->setAsString(parts.value(0));
         prov->setAsString(parts.value(1));
         town->setAsString(parts.value(2));
-        const QDate d = QDate::fromString(parts.value(3), Qt::ISODate);
+        const QStringList dayAndTime = parts.value(3).split(QLatin1Char('T'));
+        const QDate d = QDate::fromString(dayAndTime.value(0), Qt::ISODate);
+        const QTime t = dayAndTime.size() > 1 ? QTime::fromString(dayAndTime.value(1), Qt::ISODate) : QTime(0, 0);
         if (d.isValid())
-            when->setAsDateTime(QDateTime(d, QTime(0, 0)));
+            when->setAsDateTime(QDateTime(d, t));
         contact->setAsString(parts.value(4));
     }
 

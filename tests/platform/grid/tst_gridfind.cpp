@@ -2,6 +2,9 @@
 
 #include "platform/grid/GridDataController.h"
 #include "platform/grid/GridFind.h"
+#include "platform/grid/GridTextCollator.h"
+#include "platform/grid/GridWeightSearch.h"
+#include "platform/memdata/AnsiCodec.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,10 +16,14 @@ class tst_GridFind : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void weightSearchAgreesWithAPlainSearch();
     void matchesIn_data();
     void matchesIn();
     void foldsCaseAndAccentsAndShowsDates_data();
     void foldsCaseAndAccentsAndShowsDates();
+    void searchesEachGivenFieldApart_data();
+    void searchesEachGivenFieldApart();
+    void agreesWithAPlainCheckAfterChanges_data();
     void agreesWithAPlainCheckAfterChanges();
 };
 
@@ -50,7 +57,7 @@ bool plainMatch(const MemTable &table, quint32 id, const std::vector<const MemFi
     return false;
 }
 
-const QString Letters = QStringLiteral("aAàÀeEéÈiIìoOòuUùcCçnNñ 0123/");
+const QString Letters = QStringLiteral("aAàÀeEéÈiIìoOòuUùcCçnNñ 0123/:pm");
 
 QString randomText(QRandomGenerator &rng, int length)
 {
@@ -62,12 +69,57 @@ QString randomText(QRandomGenerator &rng, int length)
 
 QString randomRecord(QRandomGenerator &rng)
 {
-    const QDate day = QDate(2023, 1, 1).addDays(rng.bounded(800));
+    // Some calls come years later, with days the find's memory of days keeps in the same place.
+    const QDate day = QDate(2023, 1, 1).addDays(rng.bounded(800) + (rng.bounded(4) == 0 ? 4096 : 0));
+    // Half of the calls have a time, shown after the date.
+    const QString time = rng.bounded(2) == 0 ? QString() : QTime(0, 0).addSecs(rng.bounded(86400)).toString(u"'T'HH:mm:ss");
     return randomText(rng, 1 + int(rng.bounded(6))) + u"|" + randomText(rng, 2) + u"|" + randomText(rng, int(rng.bounded(5)))
-         + u"|" + day.toString(Qt::ISODate) + u"|" + randomText(rng, 3);
+         + u"|" + day.toString(Qt::ISODate) + time + u"|" + randomText(rng, 3);
+}
+
+// Where needle (in weights) first stands in text from position from, weighing every byte.
+qsizetype plainIndexIn(const GridTextCollator &collator, const QByteArray &needle, const QByteArray &text, qsizetype from)
+{
+    for (qsizetype i = from; i + needle.size() <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < needle.size() && collator.primaryWeight(uchar(text[i + k])) == uchar(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
+
+// Texts of every length around the sixteen bytes weighed at once, needles cut from them (so that
+// matches stand at every place) or made up, and starts anywhere.
+void tst_GridFind::weightSearchAgreesWithAPlainSearch()
+{
+    QRandomGenerator rng(1213);
+    const GridTextCollator collator;
+    const QByteArray alphabet = AnsiCodec::fromUnicode(Letters) + QByteArray("\xb2\xaa\x01Zz");
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray text;
+        for (int i = int(rng.bounded(70)); i > 0; --i)
+            text += alphabet.at(int(rng.bounded(qsizetype(alphabet.size()))));
+        QByteArray typed;
+        const int length = 1 + int(rng.bounded(5));
+        if (text.size() >= length && rng.bounded(3) != 0) {
+            typed = text.mid(rng.bounded(text.size() - length + 1), length);
+        } else {
+            for (int i = 0; i < length; ++i)
+                typed += alphabet.at(int(rng.bounded(qsizetype(alphabet.size()))));
+        }
+        QByteArray needle;
+        for (const char c : typed)
+            needle += char(collator.primaryWeight(uchar(c)));
+        const GridWeightSearch search(collator, needle);
+        const qsizetype from = text.isEmpty() ? 0 : rng.bounded(text.size());
+        QCOMPARE(search.indexIn(text, from), plainIndexIn(collator, needle, text, from));
+        QVERIFY(!search.holdsWeightOf(search.separator()));
+    }
+}
 
 void tst_GridFind::matchesIn_data()
 {
@@ -106,6 +158,10 @@ void tst_GridFind::foldsCaseAndAccentsAndShowsDates_data()
     QTest::newRow("name part") << "ross" << QStringList{"Rossi", "ROSSINI"};
     QTest::newRow("accent typed without") << "citta" << QStringList{"Bianchi"};
     QTest::newRow("date as shown") << "03/2024" << QStringList{"Rossi", "Verdi"};
+    QTest::newRow("time as shown") << "10:3" << QStringList{"Rossi"};
+    QTest::newRow("seconds") << ":09" << QStringList{"Bianchi"};
+    QTest::newRow("from the date into the time") << "2024 15:0" << QStringList{"Bianchi"};
+    QTest::newRow("midnight shows no time") << "00:00" << QStringList{};
     QTest::newRow("no such text") << "zzz" << QStringList{};
 }
 
@@ -113,8 +169,8 @@ void tst_GridFind::foldsCaseAndAccentsAndShowsDates()
 {
     QFETCH(QString, find);
     QFETCH(QStringList, names);
-    GridFixture fx({"Rossi|MI|Milano|2024-03-12|", "ROSSINI|RM|Roma|2023-03-05|", "Bianchi|PG|CITTÀ DI CASTELLO|2024-04-02|",
-                    "Verdi|MI|Milano|2024-03-20|"});
+    GridFixture fx({"Rossi|MI|Milano|2024-03-12T10:30:00|", "ROSSINI|RM|Roma|2023-03-05|",
+                    "Bianchi|PG|CITTÀ DI CASTELLO|2024-04-02T15:05:09|", "Verdi|MI|Milano|2024-03-20|"});
     GridDataController rows;
     rows.setDataSource(&fx.source);
     GridFind f(&rows);
@@ -128,12 +184,58 @@ void tst_GridFind::foldsCaseAndAccentsAndShowsDates()
     QCOMPARE(found, names);
 }
 
+// The texts of a record lie one after the other in the store: a match must not run from one
+// field into the next, nor be found in a field that is not searched.
+void tst_GridFind::searchesEachGivenFieldApart_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("in a searched field") << "milan" << QStringList{"Rossi"};
+    QTest::newRow("from the name into the province") << "ssixy" << QStringList{};
+    QTest::newRow("from the province into the town") << "ymil" << QStringList{};
+    QTest::newRow("in the province, not searched") << "mi" << QStringList{"Rossi"};
+    QTest::newRow("in the last field, not searched") << "zeta" << QStringList{};
+    QTest::newRow("from the last searched field into the next") << "pisaz" << QStringList{};
+    QTest::newRow("the whole name") << "verdi" << QStringList{"Verdi"};
+}
+
+void tst_GridFind::searchesEachGivenFieldApart()
+{
+    QFETCH(QString, find);
+    QFETCH(QStringList, names);
+    GridFixture fx({"Rossi|XY|Milano||Zeta", "Verdi|MI|Pisa||Zeta"});
+    GridDataController rows;
+    rows.setDataSource(&fx.source);
+    GridFind f(&rows);
+    f.setFields({fx.name, fx.town});
+    f.setText(find);
+    QStringList found;
+    for (const quint32 id : fx.table.recordOrder()) {
+        if (f.accepts(id))
+            found << fx.nameOf(id);
+    }
+    QCOMPARE(found, names);
+}
+
+void tst_GridFind::agreesWithAPlainCheckAfterChanges_data()
+{
+    QTest::addColumn<int>("recordsPerThread");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::newRow("on one thread") << 1000000 << "HH:mm:ss";
+    QTest::newRow("shared out among threads") << 16 << "HH:mm:ss";
+    QTest::newRow("times with AM and PM") << 16 << "hh:mm:ss AP";
+}
+
 // Random posts and deletes, and texts typed one character at a time (each extends the last, so
-// the find narrows) or anew; the rows the list keeps must be those a plain check picks.
+// the find narrows) or anew; the rows the list keeps must be those a plain check picks, and a
+// call posted or deleted while the text stands is found or left out at once.
 void tst_GridFind::agreesWithAPlainCheckAfterChanges()
 {
+    QFETCH(int, recordsPerThread);
+    QFETCH(QString, timeFormat);
     QRandomGenerator rng(4711);
     GridFixture fx;
+    fx.table.setRegionalSettings(RegionalSettings(QStringLiteral("dd/MM/yyyy"), timeFormat));
     for (int i = 0; i < 200; ++i)
         fx.add(randomRecord(rng));
     fx.table.first();
@@ -142,7 +244,26 @@ void tst_GridFind::agreesWithAPlainCheckAfterChanges()
     const std::vector<const MemField *> fields{fx.name, fx.prov, fx.town, fx.when};
     auto find = std::make_shared<GridFind>(&rows);
     find->setFields(fields);
-    rows.setRowFilter([find](quint32 id) { return find->accepts(id); });
+    find->setRecordsPerThread(recordsPerThread);
+    const auto install = [&rows, find] {
+        rows.setRowFilter([find](quint32 id) { return find->accepts(id); },
+                          [find](quint32 id, bool removed) { find->followStoredChange(id, removed); });
+    };
+    const auto listedAsAPlainCheckSays = [&](const QString &when) {
+        std::set<quint32> expected;
+        for (const quint32 id : fx.table.recordOrder()) {
+            if (plainMatch(fx.table, id, fields, find->text()))
+                expected.insert(id);
+        }
+        std::set<quint32> listed;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            listed.insert(rows.recordIdAt(i));
+        if (listed != expected)
+            qWarning("%s, text \"%s\": %zu listed, %zu expected", qPrintable(when), qPrintable(find->text()), listed.size(),
+                     expected.size());
+        return listed == expected;
+    };
+    install();
     for (int round = 0; round < 60; ++round) {
         for (int change = int(rng.bounded(6)); change > 0; --change) {
             const int what = int(rng.bounded(3));
@@ -159,26 +280,30 @@ void tst_GridFind::agreesWithAPlainCheckAfterChanges()
                 }
             }
         }
-        const QString typed = rng.bounded(4) == 0 ? QStringLiteral("/20") : randomText(rng, 1 + int(rng.bounded(3)));
+        const QStringList often = {QStringLiteral("/20"), QStringLiteral("3 1"), QStringLiteral(":1"), QStringLiteral("pm")};
+        const QString typed = rng.bounded(3) == 0 ? often.at(int(rng.bounded(often.size())))
+                                                  : randomText(rng, 1 + int(rng.bounded(3)));
         for (int length = 1; length <= typed.size(); ++length) {
-            const QString text = typed.left(length);
-            find->setText(text);
-            rows.setRowFilter([find](quint32 id) { return find->accepts(id); });
-            std::set<quint32> expected;
-            for (const quint32 id : fx.table.recordOrder()) {
-                if (plainMatch(fx.table, id, fields, text))
-                    expected.insert(id);
-            }
-            std::set<quint32> listed;
-            for (int i = 0; i < rows.recordCount(); ++i)
-                listed.insert(rows.recordIdAt(i));
-            QVERIFY2(listed == expected, qPrintable(QStringLiteral("round %1, text \"%2\": %3 listed, %4 expected")
-                                                        .arg(round).arg(text).arg(listed.size()).arg(expected.size())));
+            find->setText(typed.left(length));
+            install();
+            QVERIFY2(listedAsAPlainCheckSays(QStringLiteral("round %1").arg(round)), "typed");
         }
-        // A change while the text stands: the new or changed record is tested as it is posted.
-        fx.add(randomRecord(rng));
-        const quint32 added = fx.table.recordOrder().back();
-        QCOMPARE(rows.indexOfRecord(added) >= 0, plainMatch(fx.table, added, fields, find->text()));
+        // Changes while the text stands, one at a time: the list follows each.
+        for (int change = 0; change < 3; ++change) {
+            if (change == 0) {
+                fx.add(randomRecord(rng));
+            } else {
+                fx.table.moveTo(int(rng.bounded(fx.table.recordCount())));
+                if (change == 1) {
+                    fx.table.edit();
+                    fx.set(randomRecord(rng));
+                    fx.table.post();
+                } else {
+                    fx.table.remove();
+                }
+            }
+            QVERIFY2(listedAsAPlainCheckSays(QStringLiteral("round %1, change %2").arg(round).arg(change)), "followed");
+        }
     }
 }
 
