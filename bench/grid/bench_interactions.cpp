@@ -151,6 +151,8 @@ int measure(const QString &file)
          [&] { findPlain(); view->setFindText(QStringLiteral("ro")); }, [&] { view->setFindText(QStringLiteral("ros")); shown(); }},
         {"find: a date part '03/2024' pasted", like("k4", "03/2024"), findPlain,
          [&] { view->setFindText(QStringLiteral("03/2024")); shown(); }},
+        {"find: a text in no call 'qxz' pasted", like("k5", "qxz"), findPlain,
+         [&] { view->setFindText(QStringLiteral("qxz")); shown(); }},
         {"find: Esc clears it", QString(),
          [&] { findPlain(); view->setFindText(QStringLiteral("ros")); }, [&] { view->closeFindPanel(); shown(); }},
     };
