@@ -2,15 +2,14 @@
 
 #include "GridDataController.h"
 #include "GridFindMatcher.h"
+#include "GridParallel.h"
 
 #include "platform/memdata/AnsiCodec.h"
 #include "platform/memdata/MemTable.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 
-GridFind::GridFind(const GridDataController *rows) : m_rows(rows) {}
+GridFind::GridFind(const GridDataController *rows) : m_rows(rows), m_masks(rows->collator()) {}
 
 GridFind::~GridFind() = default;
 
@@ -44,7 +43,7 @@ QByteArray GridFind::weigh(QStringView text, bool *whole) const
 
 GridFindMatcher GridFind::matcher(const MemTable &table) const
 {
-    return GridFindMatcher(table, m_rows->collator(), m_fields, m_needle);
+    return GridFindMatcher(table, m_rows->collator(), m_fields, m_needle, m_masks.isCurrent(table) ? &m_masks : nullptr);
 }
 
 void GridFind::setText(const QString &text)
@@ -82,6 +81,8 @@ bool GridFind::accepts(quint32 recordId) const
 void GridFind::followStoredChange(quint32 recordId, bool removed) const
 {
     const MemTable *table = m_rows->table();
+    if (table)
+        m_masks.follow(*table, recordId, removed);
     if (!isActive() || !m_findable || !table || !m_searched || table != m_table
         || table->contentVersion() != m_version + 1)
         return;
@@ -111,6 +112,8 @@ void GridFind::searchAll() const
     m_matches.clear();
     m_matchesRepeat = false;
     m_searched = false;
+    if (!m_masks.isCurrent(table))
+        m_masks.build(table, size_t(m_recordsPerThread));
     search(order);
     m_table = &table;
     m_version = table.contentVersion();
@@ -131,47 +134,29 @@ void GridFind::narrow() const
     m_searched = true;
 }
 
-// Each thread writes the flags of its own records with a matcher of its own and lists what it found; the lists are joined
-// in the order of ids.
+// Each part writes the flags of its own records, with a matcher of its own, and lists what it
+// found; the lists are joined in the order of ids.
 void GridFind::search(const std::vector<quint32> &ids) const
 {
     const GridFindMatcher shared = matcher(*m_rows->table());
-    const size_t threads = std::clamp<size_t>(ids.size() / size_t(m_recordsPerThread), 1,
-                                              std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::vector<quint32>> found(threads);
-    std::vector<std::exception_ptr> errors(threads);
-    const auto work = [&](size_t part) {
-        try {
-            const GridFindMatcher m = shared; // it keeps the dates it wrote
-            const size_t begin = ids.size() * part / threads, end = ids.size() * (part + 1) / threads;
-            for (size_t i = begin; i < end; ++i) {
-                const quint32 id = ids[i];
-                const bool hit = m.matches(id);
-                m_found[id] = hit;
-                if (hit)
-                    found[part].push_back(id);
-            }
-        } catch (...) {
-            errors[part] = std::current_exception();
+    std::vector<std::vector<quint32>> found(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t parts = forEachPart(ids.size(), size_t(m_recordsPerThread), [&](size_t part, size_t begin, size_t end) {
+        const GridFindMatcher m = shared; // it keeps the dates it wrote
+        for (size_t i = begin; i < end; ++i) {
+            const quint32 id = ids[i];
+            const bool hit = m.matches(id);
+            m_found[id] = hit;
+            if (hit)
+                found[part].push_back(id);
         }
-    };
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < threads; ++part)
-        helpers.emplace_back(work, part);
-    work(0);
-    for (std::thread &t : helpers)
-        t.join();
-    for (const std::exception_ptr &e : errors) {
-        if (e)
-            std::rethrow_exception(e);
-    }
+    });
     size_t total = 0;
-    for (const std::vector<quint32> &f : found)
-        total += f.size();
+    for (size_t part = 0; part < parts; ++part)
+        total += found[part].size();
     m_matches.clear();
     m_matches.reserve(total);
-    for (const std::vector<quint32> &f : found)
-        m_matches.insert(m_matches.end(), f.begin(), f.end());
+    for (size_t part = 0; part < parts; ++part)
+        m_matches.insert(m_matches.end(), found[part].begin(), found[part].end());
 }
 
 void GridFind::forget() const
@@ -200,5 +185,5 @@ QList<std::pair<int, int>> GridFind::matchesIn(QStringView shown) const
 
 qsizetype GridFind::bytesUsed() const
 {
-    return qsizetype(m_found.capacity() + m_matches.capacity() * sizeof(quint32));
+    return qsizetype(m_found.capacity() + m_matches.capacity() * sizeof(quint32)) + m_masks.bytesUsed();
 }

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include "GridTextMasks.h"
+
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,9 @@ class MemTable;
 
 // The find of a list: which records hold a text in any of the given fields, as the list shows
 // them, with case and accents aside. Nothing is copied from the table: a new text reads every
-// record's fields once, shared out among threads; a text that extends the last reads only the
-// records the last one found; a stored change the list follows reads that record alone.
+// record's fields once, shared out among threads, but for the records whose texts lack one of
+// its characters (GridTextMasks); a text that extends the last reads only the records the last
+// one found; a stored change the list follows reads that record alone.
 class GridFind
 {
 public:
@@ -67,4 +70,5 @@ private:
     mutable std::vector<quint8> m_found;     // by record id
     mutable std::vector<quint32> m_matches;  // every record found, and maybe some no longer
     mutable bool m_matchesRepeat = false;    // a record may stand twice in m_matches
+    mutable GridTextMasks m_masks;
 };

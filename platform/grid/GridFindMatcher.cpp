@@ -1,5 +1,7 @@
 #include "GridFindMatcher.h"
 
+#include "GridTextMasks.h"
+
 #include "platform/memdata/DateTimeKey.h"
 #include "platform/memdata/FieldKind.h"
 #include "platform/memdata/MemField.h"
@@ -16,8 +18,10 @@ constexpr size_t DayPlaces = 4096;
 } // namespace
 
 GridFindMatcher::GridFindMatcher(const MemTable &table, const GridTextCollator &collator,
-                                 const std::vector<const MemField *> &fields, QByteArrayView needle)
-    : m_table(&table), m_search(collator, needle), m_searchedSlot(size_t(table.textSlotCount()), false)
+                                 const std::vector<const MemField *> &fields, QByteArrayView needle,
+                                 const GridTextMasks *masks)
+    : m_table(&table), m_search(collator, needle), m_masks(masks), m_mask(GridTextMasks::maskOfWeights(needle)),
+      m_searchedSlot(size_t(table.textSlotCount()), false)
 {
     const RegionalSettings &regional = table.regionalSettings();
     // Numbers and dates are shown in digits and a few signs: a text of letters is not looked for there.
@@ -43,7 +47,7 @@ bool GridFindMatcher::matches(quint32 recordId) const
 {
     if (m_search.size() == 0)
         return false;
-    if (m_anyText && textsMatch(recordId))
+    if (m_anyText && (!m_masks || m_masks->mayHold(recordId, m_mask)) && textsMatch(recordId))
         return true;
     for (const MemField *field : m_numberFields) {
         const qint64 value = m_table->number(recordId, field);

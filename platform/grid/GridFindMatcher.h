@@ -8,6 +8,7 @@
 #include <vector>
 
 class GridTextCollator;
+class GridTextMasks;
 class MemField;
 class MemTable;
 
@@ -19,9 +20,10 @@ class MemTable;
 class GridFindMatcher
 {
 public:
-    // needle: the text searched, in the collator's primary weights.
+    // needle: the text searched, in the collator's primary weights; masks, when given, those of
+    // the table as it is.
     GridFindMatcher(const MemTable &table, const GridTextCollator &collator, const std::vector<const MemField *> &fields,
-                    QByteArrayView needle);
+                    QByteArrayView needle, const GridTextMasks *masks = nullptr);
 
     bool matches(quint32 recordId) const;
 
@@ -40,6 +42,8 @@ private:
 
     const MemTable *m_table;
     GridWeightSearch m_search;
+    const GridTextMasks *m_masks;
+    quint64 m_mask;
     std::vector<bool> m_searchedSlot; // by text slot
     bool m_anyText = false;
     std::vector<const MemField *> m_numberFields; // dates and numbers that can show the needle

@@ -3,6 +3,7 @@
 #include "platform/grid/GridDataController.h"
 #include "platform/grid/GridFind.h"
 #include "platform/grid/GridTextCollator.h"
+#include "platform/grid/GridTextMasks.h"
 #include "platform/grid/GridWeightSearch.h"
 #include "platform/memdata/AnsiCodec.h"
 
@@ -17,6 +18,7 @@ class tst_GridFind : public QObject
 
 private Q_SLOTS:
     void weightSearchAgreesWithAPlainSearch();
+    void textMasksHoldEveryCharacterOfARecord();
     void matchesIn_data();
     void matchesIn();
     void foldsCaseAndAccentsAndShowsDates_data();
@@ -118,6 +120,35 @@ void tst_GridFind::weightSearchAgreesWithAPlainSearch()
         const qsizetype from = text.isEmpty() ? 0 : rng.bounded(text.size());
         QCOMPARE(search.indexIn(text, from), plainIndexIn(collator, needle, text, from));
         QVERIFY(!search.holdsWeightOf(search.separator()));
+    }
+}
+
+// Each character at every place of texts of every length, in every field; and a letter the
+// texts lack is known to be missing.
+void tst_GridFind::textMasksHoldEveryCharacterOfARecord()
+{
+    QRandomGenerator rng(99);
+    GridFixture fx;
+    for (int i = 0; i < 300; ++i) {
+        QStringList fields;
+        for (int f = 0; f < 5; ++f)
+            fields << (f == 3 ? QString() : randomText(rng, int(rng.bounded(10))));
+        fx.add(fields.join(QLatin1Char('|')));
+    }
+    const GridTextCollator collator;
+    GridTextMasks masks(collator);
+    masks.build(fx.table, 64);
+    QVERIFY(masks.isCurrent(fx.table));
+    const auto maskOf = [&collator](QChar c) {
+        const char weight = char(collator.primaryWeight(uchar(AnsiCodec::fromUnicode(QString(c)).at(0))));
+        return GridTextMasks::maskOfWeights(QByteArrayView(&weight, 1));
+    };
+    for (const quint32 id : fx.table.recordOrder()) {
+        for (const MemField *f : {fx.name, fx.prov, fx.town, fx.contact}) {
+            for (const QChar c : fx.table.text(id, f))
+                QVERIFY2(masks.mayHold(id, maskOf(c)), qPrintable(fx.table.text(id, f)));
+        }
+        QVERIFY(!masks.mayHold(id, maskOf(u'x')));
     }
 }
 
