@@ -149,6 +149,8 @@ int measure(const QString &file)
          [&] { findPlain(); view->setFindText(QStringLiteral("r")); }, [&] { view->setFindText(QStringLiteral("ro")); shown(); }},
         {"find: next key 'ros'", like("k3", "ros"),
          [&] { findPlain(); view->setFindText(QStringLiteral("ro")); }, [&] { view->setFindText(QStringLiteral("ros")); shown(); }},
+        {"find: next key '03' (in dates and times)", like("k6", "03"),
+         [&] { findPlain(); view->setFindText(QStringLiteral("0")); }, [&] { view->setFindText(QStringLiteral("03")); shown(); }},
         {"find: a date part '03/2024' pasted", like("k4", "03/2024"), findPlain,
          [&] { view->setFindText(QStringLiteral("03/2024")); shown(); }},
         {"find: a text in no call 'qxz' pasted", like("k5", "qxz"), findPlain,

@@ -142,13 +142,16 @@ void GridFind::search(const std::vector<quint32> &ids) const
     std::vector<std::vector<quint32>> found(std::max(1u, std::thread::hardware_concurrency()));
     const size_t parts = forEachPart(ids.size(), size_t(m_recordsPerThread), [&](size_t part, size_t begin, size_t end) {
         const GridFindMatcher m = shared; // it keeps the dates it wrote
+        // Filled apart and handed over at the end: neighbouring parts' lists share a cache line.
+        std::vector<quint32> mine;
         for (size_t i = begin; i < end; ++i) {
             const quint32 id = ids[i];
             const bool hit = m.matches(id);
             m_found[id] = hit;
             if (hit)
-                found[part].push_back(id);
+                mine.push_back(id);
         }
+        found[part] = std::move(mine);
     });
     size_t total = 0;
     for (size_t part = 0; part < parts; ++part)

@@ -24,6 +24,7 @@ GridFindMatcher::GridFindMatcher(const MemTable &table, const GridTextCollator &
       m_searchedSlot(size_t(table.textSlotCount()), false)
 {
     const RegionalSettings &regional = table.regionalSettings();
+    m_room = regional.maxFormattedSize();
     // Numbers and dates are shown in digits and a few signs: a text of letters is not looked for there.
     m_inDate = m_search.fitsIn(regional.dateBytes());
     m_inTime = m_search.fitsIn(regional.timeBytes());
@@ -37,8 +38,11 @@ GridFindMatcher::GridFindMatcher(const MemTable &table, const GridTextCollator &
             m_anyText = true;
         } else if ((field->kind() == FieldKind::DateTime && inDateTimes) || (field->kind() == FieldKind::Integer && inNumbers)) {
             m_numberFields.push_back(field);
-            if (field->kind() == FieldKind::DateTime)
+            if (field->kind() == FieldKind::DateTime) {
                 m_days.resize(DayPlaces);
+                if (m_inTime && m_apart)
+                    m_seconds.assign(size_t(DateTimeKey::MsPerDay / 1000), -1);
+            }
         }
     }
 }
@@ -47,8 +51,7 @@ bool GridFindMatcher::matches(quint32 recordId) const
 {
     if (m_search.size() == 0)
         return false;
-    if (m_anyText && (!m_masks || m_masks->mayHold(recordId, m_mask)) && textsMatch(recordId))
-        return true;
+    // Dates and numbers first: what they show is mostly remembered, and they are few bytes.
     for (const MemField *field : m_numberFields) {
         const qint64 value = m_table->number(recordId, field);
         if (value == DateTimeKey::Null)
@@ -56,7 +59,7 @@ bool GridFindMatcher::matches(quint32 recordId) const
         if (field->kind() == FieldKind::DateTime ? dateTimeMatches(value) : integerMatches(value))
             return true;
     }
-    return false;
+    return m_anyText && (!m_masks || m_masks->mayHold(recordId, m_mask)) && textsMatch(recordId);
 }
 
 // A match found in the record's texts counts when it lies within one searched field.
@@ -78,24 +81,33 @@ bool GridFindMatcher::dateTimeMatches(qint64 key) const
 {
     if (DateTimeKey::msOfDay(key) < 1000)
         return m_inDate && dayMatches(DateTimeKey::day(key)); // shown as the date alone
-    const RegionalSettings &regional = m_table->regionalSettings();
-    QVarLengthArray<char, 64> shown(regional.maxFormattedSize());
-    if (!m_apart)
-        return holds(shown.data(), regional.formatTo(shown.data(), key));
-    return (m_inDate && dayMatches(DateTimeKey::day(key)))
-        || (m_inTime && holds(shown.data(), regional.formatTimeTo(shown.data(), key)));
+    if (!m_apart) {
+        QVarLengthArray<char, 64> shown(m_room);
+        return holds(shown.data(), m_table->regionalSettings().formatTo(shown.data(), key));
+    }
+    return (m_inDate && dayMatches(DateTimeKey::day(key))) || (m_inTime && timeMatches(key));
 }
 
 bool GridFindMatcher::dayMatches(qint64 day) const
 {
     DayFound &place = m_days[size_t(day) % DayPlaces];
     if (place.found < 0 || place.day != day) {
-        const RegionalSettings &regional = m_table->regionalSettings();
-        QVarLengthArray<char, 64> shown(regional.maxFormattedSize());
+        QVarLengthArray<char, 64> shown(m_room);
         place.day = day;
-        place.found = holds(shown.data(), regional.formatTo(shown.data(), day * DateTimeKey::MsPerDay)) ? 1 : 0;
+        place.found = holds(shown.data(), m_table->regionalSettings().formatTo(shown.data(), day * DateTimeKey::MsPerDay));
     }
     return place.found == 1;
+}
+
+// The time shows hours, minutes and seconds, never less than a second.
+bool GridFindMatcher::timeMatches(qint64 key) const
+{
+    qint8 &found = m_seconds[size_t(DateTimeKey::msOfDay(key) / 1000)];
+    if (found < 0) {
+        QVarLengthArray<char, 64> shown(m_room);
+        found = holds(shown.data(), m_table->regionalSettings().formatTimeTo(shown.data(), key));
+    }
+    return found == 1;
 }
 
 bool GridFindMatcher::integerMatches(qint64 value) const

@@ -14,9 +14,9 @@ class MemTable;
 
 // Whether a record holds a text in any of some fields, as the list shows them, with case and
 // accents aside. A record's texts are searched in one piece. A date-time is shown as its date, a
-// blank and its time: a text without a blank stands in one of the two, so each day's date is
-// searched once and remembered. It only reads the table, so threads can each search with a copy
-// of their own while the table stands still.
+// blank and its time: a text without a blank stands in one of the two, so each day's date and
+// each second's time is searched once and remembered. It only reads the table, so threads can
+// each search with a copy of their own while the table stands still.
 class GridFindMatcher
 {
 public:
@@ -37,6 +37,7 @@ private:
     bool textsMatch(quint32 recordId) const;
     bool dateTimeMatches(qint64 key) const;
     bool dayMatches(qint64 day) const;
+    bool timeMatches(qint64 key) const;
     bool integerMatches(qint64 value) const;
     bool holds(const char *begin, const char *end) const;
 
@@ -50,5 +51,7 @@ private:
     bool m_inDate = false;   // the needle fits in a date as shown
     bool m_inTime = false;   // in a time
     bool m_apart = false;    // it holds no blank: it stands in the date or in the time
+    qsizetype m_room = 0; // for a date-time as shown
     mutable std::vector<DayFound> m_days; // by day, a few thousand places
+    mutable std::vector<qint8> m_seconds; // by second of the day: 1 found, 0 not, -1 not searched
 };

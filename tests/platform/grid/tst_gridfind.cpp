@@ -73,8 +73,9 @@ QString randomRecord(QRandomGenerator &rng)
 {
     // Some calls come years later, with days the find's memory of days keeps in the same place.
     const QDate day = QDate(2023, 1, 1).addDays(rng.bounded(800) + (rng.bounded(4) == 0 ? 4096 : 0));
-    // Half of the calls have a time, shown after the date.
-    const QString time = rng.bounded(2) == 0 ? QString() : QTime(0, 0).addSecs(rng.bounded(86400)).toString(u"'T'HH:mm:ss");
+    // Half of the calls have a time, shown after the date; many share their hour and minute.
+    const QTime at(int(rng.bounded(24)), int(rng.bounded(4)) * 15, int(rng.bounded(60)));
+    const QString time = rng.bounded(2) == 0 ? QString() : at.toString(u"'T'HH:mm:ss");
     return randomText(rng, 1 + int(rng.bounded(6))) + u"|" + randomText(rng, 2) + u"|" + randomText(rng, int(rng.bounded(5)))
          + u"|" + day.toString(Qt::ISODate) + time + u"|" + randomText(rng, 3);
 }
