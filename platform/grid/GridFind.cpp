@@ -113,7 +113,7 @@ void GridFind::searchAll() const
     m_matchesRepeat = false;
     m_searched = false;
     if (!m_masks.isCurrent(table))
-        m_masks.build(table, size_t(m_recordsPerThread));
+        m_masks.build(table, size_t(m_chunkSize));
     search(order);
     m_table = &table;
     m_version = table.contentVersion();
@@ -134,15 +134,16 @@ void GridFind::narrow() const
     m_searched = true;
 }
 
-// Each part writes the flags of its own records, with a matcher of its own, and lists what it
+// Each chunk writes the flags of its own records, with a matcher of its own, and lists what it
 // found; the lists are joined in the order of ids.
 void GridFind::search(const std::vector<quint32> &ids) const
 {
     const GridFindMatcher shared = matcher(*m_rows->table());
-    std::vector<std::vector<quint32>> found(std::max(1u, std::thread::hardware_concurrency()));
-    const size_t parts = forEachPart(ids.size(), size_t(m_recordsPerThread), [&](size_t part, size_t begin, size_t end) {
+    const size_t chunkSize = size_t(m_chunkSize);
+    std::vector<std::vector<quint32>> found((ids.size() + chunkSize - 1) / chunkSize + 1);
+    const size_t chunks = forEachChunk(ids.size(), chunkSize, [&](size_t chunk, size_t begin, size_t end) {
         const GridFindMatcher m = shared; // it keeps the dates it wrote
-        // Filled apart and handed over at the end: neighbouring parts' lists share a cache line.
+        // Filled apart and handed over at the end: neighbouring chunks' lists share a cache line.
         std::vector<quint32> mine;
         for (size_t i = begin; i < end; ++i) {
             const quint32 id = ids[i];
@@ -151,15 +152,15 @@ void GridFind::search(const std::vector<quint32> &ids) const
             if (hit)
                 mine.push_back(id);
         }
-        found[part] = std::move(mine);
+        found[chunk] = std::move(mine);
     });
     size_t total = 0;
-    for (size_t part = 0; part < parts; ++part)
-        total += found[part].size();
+    for (size_t chunk = 0; chunk < chunks; ++chunk)
+        total += found[chunk].size();
     m_matches.clear();
     m_matches.reserve(total);
-    for (size_t part = 0; part < parts; ++part)
-        m_matches.insert(m_matches.end(), found[part].begin(), found[part].end());
+    for (size_t chunk = 0; chunk < chunks; ++chunk)
+        m_matches.insert(m_matches.end(), found[chunk].begin(), found[chunk].end());
 }
 
 void GridFind::forget() const

@@ -43,8 +43,9 @@ public:
     // Where the text stands in a text shown by the list: the start and length of each match.
     QList<std::pair<int, int>> matchesIn(QStringView shown) const;
 
-    // The fewest records a thread is given to search; fewer run on the caller's thread alone.
-    void setRecordsPerThread(int count) { m_recordsPerThread = qMax(1, count); }
+    // How many records a thread takes to search at a time; a search of no more than that runs
+    // on the caller's thread alone.
+    void setChunkSize(int count) { m_chunkSize = qMax(1, count); }
     qsizetype bytesUsed() const;
 
 private:
@@ -61,7 +62,7 @@ private:
     QString m_text;
     QByteArray m_needle;       // m_text in weights
     bool m_findable = false;   // false when the text holds a character the archive cannot
-    int m_recordsPerThread = 65536;
+    int m_chunkSize = 16384;
 
     // What the last search found, for the table at m_version.
     mutable bool m_searched = false;

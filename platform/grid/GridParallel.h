@@ -1,30 +1,37 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <thread>
 #include <vector>
 
-// Shares count items out among threads in consecutive parts, at least perThread items to a
-// part, the caller's thread taking the first: work(part, begin, end) for each. Returns the number
-// of parts once all are done; what a part threw is thrown again here.
+// Cuts count items into chunks of chunkSize and has threads take them one after the other, the
+// caller's thread among them: work(chunk, begin, end) for each. A thread the system keeps waiting
+// takes fewer chunks, so the others are not held up by it. Returns the number of chunks once all
+// are done; what a chunk threw is thrown again here.
 template<typename Work>
-size_t forEachPart(size_t count, size_t perThread, const Work &work)
+size_t forEachChunk(size_t count, size_t chunkSize, const Work &work)
 {
-    const size_t parts = std::clamp<size_t>(count / std::max<size_t>(perThread, 1), 1,
-                                            std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::exception_ptr> errors(parts);
-    const auto run = [&](size_t part) {
+    chunkSize = std::max<size_t>(chunkSize, 1);
+    const size_t chunks = std::max<size_t>((count + chunkSize - 1) / chunkSize, 1);
+    const size_t threads = std::min<size_t>(chunks, std::max(1u, std::thread::hardware_concurrency()));
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::exception_ptr> errors(threads);
+    const auto run = [&](size_t thread) {
         try {
-            work(part, count * part / parts, count * (part + 1) / parts);
+            for (size_t chunk = next++; chunk < chunks && !failed; chunk = next++)
+                work(chunk, std::min(chunk * chunkSize, count), std::min((chunk + 1) * chunkSize, count));
         } catch (...) {
-            errors[part] = std::current_exception();
+            errors[thread] = std::current_exception();
+            failed = true;
         }
     };
     std::vector<std::thread> helpers;
-    for (size_t part = 1; part < parts; ++part)
-        helpers.emplace_back(run, part);
+    for (size_t thread = 1; thread < threads; ++thread)
+        helpers.emplace_back(run, thread);
     run(0);
     for (std::thread &t : helpers)
         t.join();
@@ -32,5 +39,5 @@ size_t forEachPart(size_t count, size_t perThread, const Work &work)
         if (e)
             std::rethrow_exception(e);
     }
-    return parts;
+    return chunks;
 }

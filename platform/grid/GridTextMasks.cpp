@@ -54,13 +54,13 @@ quint64 GridTextMasks::maskOfRecord(const MemTable &table, quint32 recordId) con
     return a | b | c | d;
 }
 
-void GridTextMasks::build(const MemTable &table, size_t recordsPerThread)
+void GridTextMasks::build(const MemTable &table, size_t chunkSize)
 {
     const std::vector<quint32> &order = table.recordOrder();
     const quint32 highest = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
     m_table = nullptr;
     m_masks.assign(size_t(highest) + 1, 0);
-    forEachPart(order.size(), recordsPerThread, [&](size_t, size_t begin, size_t end) {
+    forEachChunk(order.size(), chunkSize, [&](size_t, size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             m_masks[order[i]] = maskOfRecord(table, order[i]);
     });

@@ -27,7 +27,8 @@ public:
 
     // Whether the masks are those of the table as it is now.
     bool isCurrent(const MemTable &table) const;
-    void build(const MemTable &table, size_t recordsPerThread);
+    // Threads take chunkSize records at a time.
+    void build(const MemTable &table, size_t chunkSize);
     // After one change of the table, told as it is made: the record alone is read again.
     // Any other change leaves the masks to be built anew.
     void follow(const MemTable &table, quint32 recordId, bool removed);

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridDataController.h"
 #include "platform/grid/GridFind.h"
+#include "platform/grid/GridParallel.h"
 #include "platform/grid/GridTextCollator.h"
 #include "platform/grid/GridTextMasks.h"
 #include "platform/grid/GridWeightSearch.h"
@@ -9,7 +10,9 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <atomic>
 #include <set>
+#include <stdexcept>
 
 // The find against a plain check of every record, after the table changed under it.
 class tst_GridFind : public QObject
@@ -17,6 +20,9 @@ class tst_GridFind : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void chunksCoverEveryItemOnce_data();
+    void chunksCoverEveryItemOnce();
+    void aChunkThatThrowsStopsTheWork();
     void weightSearchAgreesWithAPlainSearch();
     void textMasksHoldEveryCharacterOfARecord();
     void matchesIn_data();
@@ -94,6 +100,50 @@ qsizetype plainIndexIn(const GridTextCollator &collator, const QByteArray &needl
 }
 
 } // namespace
+
+void tst_GridFind::chunksCoverEveryItemOnce_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("chunkSize");
+    QTest::newRow("none") << 0 << 4;
+    QTest::newRow("fewer than a chunk") << 3 << 4;
+    QTest::newRow("whole chunks") << 64 << 4;
+    QTest::newRow("a last chunk cut short") << 1001 << 7;
+    QTest::newRow("one item a chunk") << 50 << 1;
+}
+
+void tst_GridFind::chunksCoverEveryItemOnce()
+{
+    QFETCH(int, count);
+    QFETCH(int, chunkSize);
+    std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
+    std::vector<std::pair<size_t, size_t>> bounds(size_t(count) + 1);
+    const size_t chunks = forEachChunk(size_t(count), size_t(chunkSize), [&](size_t chunk, size_t begin, size_t end) {
+        bounds[chunk] = {begin, end};
+        for (size_t i = begin; i < end; ++i)
+            ++seen[i];
+    });
+    QCOMPARE(chunks, size_t(std::max(1, (count + chunkSize - 1) / chunkSize)));
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(seen[size_t(i)].load(), 1);
+    // Chunks follow each other in the order of their numbers.
+    for (size_t c = 1; c < chunks; ++c)
+        QCOMPARE(bounds[c].first, bounds[c - 1].second);
+}
+
+void tst_GridFind::aChunkThatThrowsStopsTheWork()
+{
+    bool thrown = false;
+    try {
+        forEachChunk(1000, 10, [](size_t chunk, size_t, size_t) {
+            if (chunk == 42)
+                throw std::runtime_error("chunk 42");
+        });
+    } catch (const std::runtime_error &e) {
+        thrown = QByteArray(e.what()) == "chunk 42";
+    }
+    QVERIFY(thrown);
+}
 
 // Texts of every length around the sixteen bytes weighed at once, needles cut from them (so that
 // matches stand at every place) or made up, and starts anywhere.
@@ -251,11 +301,11 @@ void tst_GridFind::searchesEachGivenFieldApart()
 
 void tst_GridFind::agreesWithAPlainCheckAfterChanges_data()
 {
-    QTest::addColumn<int>("recordsPerThread");
+    QTest::addColumn<int>("chunkSize");
     QTest::addColumn<QString>("timeFormat");
     QTest::newRow("on one thread") << 1000000 << "HH:mm:ss";
-    QTest::newRow("shared out among threads") << 16 << "HH:mm:ss";
-    QTest::newRow("times with AM and PM") << 16 << "hh:mm:ss AP";
+    QTest::newRow("shared out among threads") << 8 << "HH:mm:ss";
+    QTest::newRow("times with AM and PM") << 8 << "hh:mm:ss AP";
 }
 
 // Random posts and deletes, and texts typed one character at a time (each extends the last, so
@@ -263,7 +313,7 @@ void tst_GridFind::agreesWithAPlainCheckAfterChanges_data()
 // call posted or deleted while the text stands is found or left out at once.
 void tst_GridFind::agreesWithAPlainCheckAfterChanges()
 {
-    QFETCH(int, recordsPerThread);
+    QFETCH(int, chunkSize);
     QFETCH(QString, timeFormat);
     QRandomGenerator rng(4711);
     GridFixture fx;
@@ -276,7 +326,7 @@ void tst_GridFind::agreesWithAPlainCheckAfterChanges()
     const std::vector<const MemField *> fields{fx.name, fx.prov, fx.town, fx.when};
     auto find = std::make_shared<GridFind>(&rows);
     find->setFields(fields);
-    find->setRecordsPerThread(recordsPerThread);
+    find->setChunkSize(chunkSize);
     const auto install = [&rows, find] {
         rows.setRowFilter([find](quint32 id) { return find->accepts(id); },
                           [find](quint32 id, bool removed) { find->followStoredChange(id, removed); });
