@@ -134,25 +134,27 @@ void GridFind::narrow() const
     m_searched = true;
 }
 
-// Each chunk writes the flags of its own records, with a matcher of its own, and lists what it
-// found; the lists are joined in the order of ids.
+// Each chunk writes the flags of its own records and lists what it found; the lists are joined
+// in the order of ids.
 void GridFind::search(const std::vector<quint32> &ids) const
 {
     const GridFindMatcher shared = matcher(*m_rows->table());
     const size_t chunkSize = size_t(m_chunkSize);
     std::vector<std::vector<quint32>> found((ids.size() + chunkSize - 1) / chunkSize + 1);
-    const size_t chunks = forEachChunk(ids.size(), chunkSize, [&](size_t chunk, size_t begin, size_t end) {
-        const GridFindMatcher m = shared; // it keeps the dates it wrote
-        // Filled apart and handed over at the end: neighbouring chunks' lists share a cache line.
-        std::vector<quint32> mine;
-        for (size_t i = begin; i < end; ++i) {
-            const quint32 id = ids[i];
-            const bool hit = m.matches(id);
-            m_found[id] = hit;
-            if (hit)
-                mine.push_back(id);
-        }
-        found[chunk] = std::move(mine);
+    const size_t chunks = forEachChunk(ids.size(), chunkSize, [&] {
+        // A matcher for each thread: it remembers the days and times it has searched.
+        return [&, m = shared](size_t chunk, size_t begin, size_t end) {
+            // Filled apart and handed over at the end: neighbouring chunks' lists share a cache line.
+            std::vector<quint32> mine;
+            for (size_t i = begin; i < end; ++i) {
+                const quint32 id = ids[i];
+                const bool hit = m.matches(id);
+                m_found[id] = hit;
+                if (hit)
+                    mine.push_back(id);
+            }
+            found[chunk] = std::move(mine);
+        };
     });
     size_t total = 0;
     for (size_t chunk = 0; chunk < chunks; ++chunk)

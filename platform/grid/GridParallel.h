@@ -8,11 +8,12 @@
 #include <vector>
 
 // Cuts count items into chunks of chunkSize and has threads take them one after the other, the
-// caller's thread among them: work(chunk, begin, end) for each. A thread the system keeps waiting
-// takes fewer chunks, so the others are not held up by it. Returns the number of chunks once all
-// are done; what a chunk threw is thrown again here.
-template<typename Work>
-size_t forEachChunk(size_t count, size_t chunkSize, const Work &work)
+// caller's thread among them. Each thread makes its worker with makeWorker(), for what it keeps
+// from chunk to chunk, and calls worker(chunk, begin, end) for each chunk it takes. A thread the
+// system keeps waiting takes fewer chunks, so the others are not held up by it. Returns the
+// number of chunks once all are done; what a thread threw is thrown again here.
+template<typename MakeWorker>
+size_t forEachChunk(size_t count, size_t chunkSize, const MakeWorker &makeWorker)
 {
     chunkSize = std::max<size_t>(chunkSize, 1);
     const size_t chunks = std::max<size_t>((count + chunkSize - 1) / chunkSize, 1);
@@ -22,8 +23,9 @@ size_t forEachChunk(size_t count, size_t chunkSize, const Work &work)
     std::vector<std::exception_ptr> errors(threads);
     const auto run = [&](size_t thread) {
         try {
+            auto worker = makeWorker();
             for (size_t chunk = next++; chunk < chunks && !failed; chunk = next++)
-                work(chunk, std::min(chunk * chunkSize, count), std::min((chunk + 1) * chunkSize, count));
+                worker(chunk, std::min(chunk * chunkSize, count), std::min((chunk + 1) * chunkSize, count));
         } catch (...) {
             errors[thread] = std::current_exception();
             failed = true;

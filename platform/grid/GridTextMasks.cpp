@@ -60,9 +60,11 @@ void GridTextMasks::build(const MemTable &table, size_t chunkSize)
     const quint32 highest = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
     m_table = nullptr;
     m_masks.assign(size_t(highest) + 1, 0);
-    forEachChunk(order.size(), chunkSize, [&](size_t, size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            m_masks[order[i]] = maskOfRecord(table, order[i]);
+    forEachChunk(order.size(), chunkSize, [&] {
+        return [&](size_t, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                m_masks[order[i]] = maskOfRecord(table, order[i]);
+        };
     });
     m_table = &table;
     m_version = table.contentVersion();

@@ -118,11 +118,16 @@ void tst_GridFind::chunksCoverEveryItemOnce()
     QFETCH(int, chunkSize);
     std::vector<std::atomic<int>> seen(static_cast<size_t>(count));
     std::vector<std::pair<size_t, size_t>> bounds(size_t(count) + 1);
-    const size_t chunks = forEachChunk(size_t(count), size_t(chunkSize), [&](size_t chunk, size_t begin, size_t end) {
-        bounds[chunk] = {begin, end};
-        for (size_t i = begin; i < end; ++i)
-            ++seen[i];
+    std::atomic<int> workers{0};
+    const size_t chunks = forEachChunk(size_t(count), size_t(chunkSize), [&] {
+        ++workers;
+        return [&](size_t chunk, size_t begin, size_t end) {
+            bounds[chunk] = {begin, end};
+            for (size_t i = begin; i < end; ++i)
+                ++seen[i];
+        };
     });
+    QVERIFY(workers >= 1 && workers <= int(std::max<size_t>(chunks, 1)));
     QCOMPARE(chunks, size_t(std::max(1, (count + chunkSize - 1) / chunkSize)));
     for (int i = 0; i < count; ++i)
         QCOMPARE(seen[size_t(i)].load(), 1);
@@ -135,9 +140,11 @@ void tst_GridFind::aChunkThatThrowsStopsTheWork()
 {
     bool thrown = false;
     try {
-        forEachChunk(1000, 10, [](size_t chunk, size_t, size_t) {
-            if (chunk == 42)
-                throw std::runtime_error("chunk 42");
+        forEachChunk(1000, 10, [] {
+            return [](size_t chunk, size_t, size_t) {
+                if (chunk == 42)
+                    throw std::runtime_error("chunk 42");
+            };
         });
     } catch (const std::runtime_error &e) {
         thrown = QByteArray(e.what()) == "chunk 42";
