@@ -168,6 +168,7 @@ int runProgram(int argc, char **argv)
     installAddedTexts();
 
     CallistroApplication app(argc, argv);
+    installQtTexts();
     TerminationSignals termination;
     // A file-size limit is a full disk to the program: the write fails and the user is told.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -6,6 +6,11 @@
 #include "platform/texts/FilterTexts.h"
 #include "platform/texts/GridTexts.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace {
 
 struct Translation
@@ -161,4 +166,15 @@ void installAddedTexts()
 {
     for (const Translation &t : addedTranslations)
         ComponentTexts::registerReplacement(t.text, QString::fromLatin1(t.replacement));
+}
+
+bool installQtTexts()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

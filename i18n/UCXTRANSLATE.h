@@ -10,3 +10,9 @@ void installComponentTexts();
 // files and of the spreadsheet export. Runs right after installComponentTexts(), and again changes
 // nothing.
 void installAddedTexts();
+
+// Installs Qt's own texts in Italian, as Qt ships them: its standard dialogs (the export's save
+// dialog, the filter files' open and save dialogs) and the edit boxes' menus. Needs the
+// application object. Where those translations are not installed the texts stay in English, and
+// the answer is false.
+bool installQtTexts();

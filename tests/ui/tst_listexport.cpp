@@ -115,6 +115,7 @@ void tst_ListExport::initTestCase()
 {
     installComponentTexts();
     installAddedTexts();
+    QVERIFY(installQtTexts());
     QVERIFY(QDir(m_home.path()).mkdir(QStringLiteral("Documents")));
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
@@ -187,7 +188,8 @@ void tst_ListExport::noProgressBarWhileNoExportRuns()
         QVERIFY2(!w->isVisible() || w == FFMAIN, qPrintable(w->objectName() + QStringLiteral(" is shown")));
 }
 
-// The real dialog, as the program shows it: both types, "Chiamate.xlsx" among the documents.
+// The real dialog, as the program shows it: in Italian, both types, "Chiamate.xlsx" among the
+// documents.
 void tst_ListExport::saveDialogOffersBothTypes()
 {
     FFMAIN->ListExport->setFileChooser({});
@@ -200,6 +202,12 @@ void tst_ListExport::saveDialogOffersBothTypes()
                                                      "CSV (separato da punto e virgola) (*.csv)"}));
         QCOMPARE(dialog->selectedNameFilter(), ExportFileDialog::WorkbookFilter);
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        // Qt's own texts of the dialog in Italian too.
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("&Nome del file:"));
+        QStringList buttons;
+        for (const QPushButton *b : dialog->findChildren<QPushButton *>())
+            buttons << b->text();
+        QCOMPARE(buttons, QStringList({"&Salva", "Annulla"}));
         QCOMPARE(dialog->selectedFiles(), QStringList{m_home.filePath(QStringLiteral("Documents/Chiamate.xlsx"))});
         // A name without a suffix gets the chosen type's.
         dialog->selectNameFilter(ExportFileDialog::CsvFilter);
