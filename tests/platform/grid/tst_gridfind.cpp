@@ -86,6 +86,24 @@ QString randomRecord(QRandomGenerator &rng)
          + u"|" + day.toString(Qt::ISODate) + time + u"|" + randomText(rng, 3);
 }
 
+// The names of the calls a find of text in fields lets through, in store order.
+QStringList namesFound(GridFixture &fx, std::vector<const MemField *> fields, const QString &text)
+{
+    GridDataController rows;
+    rows.setDataSource(&fx.source);
+    GridFind f(&rows);
+    f.setFields(std::move(fields));
+    f.setText(text);
+    QStringList found;
+    for (const quint32 id : fx.table.recordOrder()) {
+        if (f.accepts(id))
+            found << fx.nameOf(id);
+    }
+    return found;
+}
+
+enum class Change { Add, Edit, Remove };
+
 // Where needle (in weights) first stands in text from position from, weighing every byte.
 qsizetype plainIndexIn(const GridTextCollator &collator, const QByteArray &needle, const QByteArray &text, qsizetype from)
 {
@@ -260,17 +278,7 @@ void tst_GridFind::foldsCaseAndAccentsAndShowsDates()
     QFETCH(QStringList, names);
     GridFixture fx({"Rossi|MI|Milano|2024-03-12T10:30:00|", "ROSSINI|RM|Roma|2023-03-05|",
                     "Bianchi|PG|CITTÀ DI CASTELLO|2024-04-02T15:05:09|", "Verdi|MI|Milano|2024-03-20|"});
-    GridDataController rows;
-    rows.setDataSource(&fx.source);
-    GridFind f(&rows);
-    f.setFields({fx.name, fx.town, fx.when});
-    f.setText(find);
-    QStringList found;
-    for (const quint32 id : fx.table.recordOrder()) {
-        if (f.accepts(id))
-            found << fx.nameOf(id);
-    }
-    QCOMPARE(found, names);
+    QCOMPARE(namesFound(fx, {fx.name, fx.town, fx.when}, find), names);
 }
 
 // The texts of a record lie one after the other in the store: a match must not run from one
@@ -293,17 +301,7 @@ void tst_GridFind::searchesEachGivenFieldApart()
     QFETCH(QString, find);
     QFETCH(QStringList, names);
     GridFixture fx({"Rossi|XY|Milano||Zeta", "Verdi|MI|Pisa||Zeta"});
-    GridDataController rows;
-    rows.setDataSource(&fx.source);
-    GridFind f(&rows);
-    f.setFields({fx.name, fx.town});
-    f.setText(find);
-    QStringList found;
-    for (const quint32 id : fx.table.recordOrder()) {
-        if (f.accepts(id))
-            found << fx.nameOf(id);
-    }
-    QCOMPARE(found, names);
+    QCOMPARE(namesFound(fx, {fx.name, fx.town}, find), names);
 }
 
 void tst_GridFind::agreesWithAPlainCheckAfterChanges_data()
@@ -352,22 +350,26 @@ void tst_GridFind::agreesWithAPlainCheckAfterChanges()
                      expected.size());
         return listed == expected;
     };
+    // A new call, or a call chosen at random changed or deleted.
+    const auto makeChange = [&](Change what) {
+        if (what == Change::Add) {
+            fx.add(randomRecord(rng));
+            return;
+        }
+        fx.table.moveTo(int(rng.bounded(fx.table.recordCount())));
+        if (what == Change::Edit) {
+            fx.table.edit();
+            fx.set(randomRecord(rng));
+            fx.table.post();
+        } else {
+            fx.table.remove();
+        }
+    };
     install();
     for (int round = 0; round < 60; ++round) {
         for (int change = int(rng.bounded(6)); change > 0; --change) {
-            const int what = int(rng.bounded(3));
-            if (what == 0 || fx.table.recordCount() < 20) {
-                fx.add(randomRecord(rng));
-            } else {
-                fx.table.moveTo(int(rng.bounded(fx.table.recordCount())));
-                if (what == 1) {
-                    fx.table.edit();
-                    fx.set(randomRecord(rng));
-                    fx.table.post();
-                } else {
-                    fx.table.remove();
-                }
-            }
+            const Change what = Change(rng.bounded(3));
+            makeChange(fx.table.recordCount() < 20 ? Change::Add : what);
         }
         const QStringList often = {QStringLiteral("/20"), QStringLiteral("3 1"), QStringLiteral(":1"), QStringLiteral("pm")};
         const QString typed = rng.bounded(3) == 0 ? often.at(int(rng.bounded(often.size())))
@@ -378,20 +380,9 @@ void tst_GridFind::agreesWithAPlainCheckAfterChanges()
             QVERIFY2(listedAsAPlainCheckSays(QStringLiteral("round %1").arg(round)), "typed");
         }
         // Changes while the text stands, one at a time: the list follows each.
-        for (int change = 0; change < 3; ++change) {
-            if (change == 0) {
-                fx.add(randomRecord(rng));
-            } else {
-                fx.table.moveTo(int(rng.bounded(fx.table.recordCount())));
-                if (change == 1) {
-                    fx.table.edit();
-                    fx.set(randomRecord(rng));
-                    fx.table.post();
-                } else {
-                    fx.table.remove();
-                }
-            }
-            QVERIFY2(listedAsAPlainCheckSays(QStringLiteral("round %1, change %2").arg(round).arg(change)), "followed");
+        for (const Change change : {Change::Add, Change::Edit, Change::Remove}) {
+            makeChange(change);
+            QVERIFY2(listedAsAPlainCheckSays(QStringLiteral("round %1, change %2").arg(round).arg(int(change))), "followed");
         }
     }
 }
