@@ -1,8 +1,8 @@
-// Thousands of random commands through the real windows, under filters, sorts and groupings of the
-// list, mirrored on a plain model of the archive; the program is ended and started again every few
-// hundred commands, and each time the archive it wrote must hold exactly the model's calls. Some
-// runs are instead a copy of this program that is killed (SIGKILL) after a random command: the
-// next start must recover exactly the calls of the model that copy left.
+// Thousands of random commands through the real windows, under filters, finds, sorts and
+// groupings of the list, mirrored on a plain model of the archive; the program is ended and
+// started again every few hundred commands, and each time the archive it wrote must hold exactly
+// the model's calls. Some runs are instead a copy of this program that is killed (SIGKILL) after
+// a random command: the next start must recover exactly the calls of the model that copy left.
 //   CALLISTRO_SOAK_COMMANDS (default 2000) and CALLISTRO_SOAK_SEED (default 1) lengthen or vary it;
 //   a long run also wants QTEST_FUNCTION_TIMEOUT (milliseconds) above its five-minute default.
 #include "app/CallistroApplication.h"
@@ -105,6 +105,7 @@ public:
 private:
     void command();
     void filter();
+    void find();
     void sort();
     void group();
     bool listIsPlain() const;
@@ -293,6 +294,15 @@ void tst_Soak::filter()
     checkCursor("a filter");
 }
 
+// The find bar's text: a piece of a town or a name, a digit, or none.
+void tst_Soak::find()
+{
+    static const char *const texts[] = {"", "ro", "mi", "1", "an"};
+    FFMAIN->cxGrid1DBTableView1->setFindText(QString::fromLatin1(texts[m_random.bounded(5)]));
+    followFocus(true); // the view changed: where the focus lands is the list's to say
+    checkCursor("a find");
+}
+
 void tst_Soak::sort()
 {
     GridDataController *list = FFMAIN->cxGrid1DBTableView1->controller();
@@ -359,6 +369,8 @@ void tst_Soak::command()
         sort();
     else if (pick < 74)
         group();
+    else if (pick < 80)
+        find();
     else
         move();
 }
