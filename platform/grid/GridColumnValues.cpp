@@ -13,9 +13,7 @@ GridColumnValues::GridColumnValues(const MemTable &table, const MemField &field,
     : m_table(table), m_field(field), m_collator(collator), m_isText(field.kind() == FieldKind::Text),
       m_generation(table.contentVersion())
 {
-    const std::vector<quint32> &order = table.recordOrder();
-    const quint32 lastId = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
-    m_valueOfRecord.assign(size_t(lastId) + 1, NoValue);
+    m_valueOfRecord.assign(table.recordIdEnd(), NoValue);
     if (m_isText)
         readTexts();
     else

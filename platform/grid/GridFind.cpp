@@ -107,8 +107,7 @@ void GridFind::searchAll() const
 {
     const MemTable &table = *m_rows->table();
     const std::vector<quint32> &order = table.recordOrder();
-    const quint32 highest = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
-    m_found.assign(size_t(highest) + 1, 0);
+    m_found.assign(table.recordIdEnd(), 0);
     m_matches.clear();
     m_matchesRepeat = false;
     m_searched = false;

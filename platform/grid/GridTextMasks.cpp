@@ -5,7 +5,6 @@
 
 #include "platform/memdata/MemTable.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -57,9 +56,8 @@ quint64 GridTextMasks::maskOfRecord(const MemTable &table, quint32 recordId) con
 void GridTextMasks::build(const MemTable &table, size_t chunkSize)
 {
     const std::vector<quint32> &order = table.recordOrder();
-    const quint32 highest = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
     m_table = nullptr;
-    m_masks.assign(size_t(highest) + 1, 0);
+    m_masks.assign(table.recordIdEnd(), 0);
     forEachChunk(order.size(), chunkSize, [&] {
         return [&](size_t, size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i)

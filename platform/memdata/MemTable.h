@@ -113,6 +113,8 @@ public:
     // Read access to any posted record, for views that keep their own order.
     const std::vector<quint32> &recordOrder() const { return m_order; }
     int positionOf(quint32 recordId) const;
+    // Above every record id the table holds: what is kept by record id fits in this many places.
+    quint32 recordIdEnd() const { return quint32(m_images.size()); }
     QString text(quint32 recordId, const MemField *field) const;
     QByteArrayView ansiText(quint32 recordId, const MemField *field) const;
     // What a field that is not text holds: a date-time's key, an integer, or for the calculated
