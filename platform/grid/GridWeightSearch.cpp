@@ -17,13 +17,6 @@ GridWeightSearch::GridWeightSearch(const GridTextCollator &collator, QByteArrayV
         m_first = classOf(uchar(m_needle.front()));
         m_last = classOf(uchar(m_needle.back()));
     }
-    // Control characters weigh apart from each other, so one of them is not in the needle.
-    for (int b = 1; b < 0x20; ++b) {
-        if (!m_needle.contains(char(m_weight[size_t(b)]))) {
-            m_separator = char(b);
-            break;
-        }
-    }
 }
 
 GridWeightSearch::ByteClass GridWeightSearch::classOf(uchar weight) const

@@ -23,8 +23,6 @@ public:
     bool fitsIn(QByteArrayView bytes) const;
     // Whether the weight of byte is one of the needle's.
     bool holdsWeightOf(char byte) const { return m_needle.contains(char(m_weight[uchar(byte)])); }
-    // A byte whose weight is not in the needle: between two texts, it keeps a match in one.
-    char separator() const { return m_separator; }
 
 private:
     // The bytes of one weight: at most two below 0x80, and maybe some above.
@@ -43,5 +41,4 @@ private:
     std::array<quint8, 256> m_weight{};
     ByteClass m_first;
     ByteClass m_last;
-    char m_separator = '\1';
 };

@@ -195,7 +195,6 @@ void tst_GridFind::weightSearchAgreesWithAPlainSearch()
         const GridWeightSearch search(collator, needle);
         const qsizetype from = text.isEmpty() ? 0 : rng.bounded(text.size());
         QCOMPARE(search.indexIn(text, from), plainIndexIn(collator, needle, text, from));
-        QVERIFY(!search.holdsWeightOf(search.separator()));
     }
 }
 
