@@ -26,10 +26,12 @@ GridFindMatcher::GridFindMatcher(const MemTable &table, const GridTextCollator &
     const RegionalSettings &regional = table.regionalSettings();
     m_room = regional.maxFormattedSize();
     // Numbers and dates are shown in digits and a few signs: a text of letters is not looked for there.
-    m_inDate = m_search.fitsIn(regional.dateBytes());
-    m_inTime = m_search.fitsIn(regional.timeBytes());
+    const QByteArray dateBytes = regional.dateBytes();
+    const QByteArray timeBytes = regional.timeBytes();
+    m_inDate = m_search.fitsIn(dateBytes);
+    m_inTime = m_search.fitsIn(timeBytes);
     m_apart = !m_search.holdsWeightOf(' ');
-    const bool inDateTimes = m_search.fitsIn(QByteArray(regional.dateBytes() + regional.timeBytes() + ' '));
+    const bool inDateTimes = m_search.fitsIn(QByteArray(dateBytes + timeBytes + ' '));
     const bool inNumbers = m_search.fitsIn("-0123456789");
     for (const MemField *field : fields) {
         const int slot = table.textSlotOf(field);
