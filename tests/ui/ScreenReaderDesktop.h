@@ -34,8 +34,11 @@ public:
                        "(scripts/deps --test installs them)";
             return;
         }
-        // The server says its display once it accepts clients.
-        const QByteArray display = startAndRead(m_server, xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        // The server says its display once it accepts clients. Without -noreset it starts itself
+        // over each time its last client leaves, as the probes below do, and a client that comes
+        // in meanwhile may find no server.
+        const QByteArray display = startAndRead(m_server, xvfb, {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24",
+                                                                 "-nolisten", "tcp"});
         if (display.isEmpty()) {
             m_reason = "Xvfb did not start";
             return;

@@ -42,7 +42,7 @@ public:
                                 || QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number))))
             ++number;
         m_display = QString(":%1").arg(number);
-        m_server.start(xvfb, {m_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        m_server.start(xvfb, {m_display, "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         if (!m_server.waitForStarted(5000) || !waitFor([number] { return QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)); })) {
             m_reason = "Xvfb did not start";
             return;
